@@ -1,0 +1,25 @@
+// Start-up: the application, its title and icon, the one window, the event loop.
+
+#include "Unit1.h"
+
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(platform::kApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vora_gui"));
+
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/vora_gui-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+
+    platform::QtDialogs dialogs;
+    TForm1 Form1(dialogs);
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,33 @@
+#include "FirmwareImage.h"
+
+#include "platform/FileStream.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace conversion {
+
+FirmwareImage::FirmwareImage() : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(kFirmwareImageCapacity)) {}
+
+void FirmwareImage::load(const std::string &path)
+{
+    length_ = 0;
+    platform::FileStream file(path, platform::OpenMode::ReadExisting);
+    const std::uint64_t size = file.size();
+    if (size > kFirmwareImageCapacity)
+        throw std::runtime_error("Cannot open file \"" + path + "\". It is " + std::to_string(size) +
+                                 " bytes long, more than the 2 MiB (2097152 bytes) of a firmware image");
+    // A file that shrinks while it is read ends in "Stream read error".
+    file.read(bytes_.get(), static_cast<std::size_t>(size));
+    file.close();
+    length_ = static_cast<std::size_t>(size);
+}
+
+bool FirmwareImage::holds(const ImageField &field) const
+{
+    if (field.offset > length_ || field.bytes.size() > length_ - field.offset)
+        return false;
+    return std::memcmp(bytes_.get() + field.offset, field.bytes.data(), field.bytes.size()) == 0;
+}
+
+} // namespace conversion

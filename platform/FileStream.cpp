@@ -1,0 +1,164 @@
+#include "FileStream.h"
+
+#include "StreamError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+int openFlags(OpenMode mode)
+{
+    // O_NONBLOCK keeps the open itself from waiting on a FIFO; anything that
+    // is not a regular file is refused right after.
+    const int common = O_CLOEXEC | O_NONBLOCK;
+    switch (mode) {
+    case OpenMode::ReadExisting:
+        return common | O_RDONLY;
+    case OpenMode::WriteExisting:
+        // Read access too, so that the caller can keep what it overwrites.
+        return common | O_RDWR;
+    case OpenMode::CreateOrTruncate:
+        // A link planted under the name is never followed.
+        return common | O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    }
+    return common | O_RDONLY;
+}
+
+[[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, int errorNumber)
+{
+    if (mode == OpenMode::CreateOrTruncate)
+        throw StreamError(cannotCreateText(path, errorNumber));
+    throw StreamError(cannotOpenText(path, errorNumber));
+}
+
+} // namespace
+
+FileStream::FileStream(const std::string &path, OpenMode mode) : path_(path)
+{
+    do {
+        fd_ = ::open(path_.c_str(), openFlags(mode), 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
+        throwOpenFailure(path_, mode, errno);
+
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        throwOpenFailure(path_, mode, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        if (S_ISDIR(st.st_mode))
+            throwOpenFailure(path_, mode, EISDIR);
+        // A FIFO, a socket or a device has no errno of its own to show.
+        const char *verb = mode == OpenMode::CreateOrTruncate ? "Cannot create file \"" : "Cannot open file \"";
+        throw StreamError(verb + path_ + "\". It is not a regular file");
+    }
+    // Back to ordinary blocking I/O for the regular file.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+FileStream::~FileStream()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::uint64_t FileStream::size() const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw StreamError(kStreamReadError);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void FileStream::read(void *buffer, std::size_t count)
+{
+    auto *out = static_cast<unsigned char *>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(position_ + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw StreamError(kStreamReadError);
+        done += static_cast<std::size_t>(got);
+    }
+    position_ += done;
+}
+
+void FileStream::write(const void *buffer, std::size_t count)
+{
+    const auto *in = static_cast<const unsigned char *>(buffer);
+    written_ = true;
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::pwrite(fd_, in + done, count - done, static_cast<off_t>(position_ + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            throw StreamError(kStreamWriteError);
+        done += static_cast<std::size_t>(put);
+    }
+    position_ += done;
+}
+
+void FileStream::copyFrom(FileStream &source, std::size_t count)
+{
+    unsigned char chunk[64 * 1024];
+    while (count > 0) {
+        const std::size_t n = std::min(count, sizeof chunk);
+        source.read(chunk, n);
+        write(chunk, n);
+        count -= n;
+    }
+}
+
+void FileStream::truncate(std::uint64_t length)
+{
+    written_ = true;
+    int result;
+    do {
+        result = ::ftruncate(fd_, static_cast<off_t>(length));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0)
+        throw StreamError(kStreamWriteError);
+}
+
+void FileStream::sync()
+{
+    int result;
+    do {
+        result = ::fsync(fd_);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0)
+        throw StreamError(kStreamWriteError);
+}
+
+void FileStream::close()
+{
+    if (fd_ < 0)
+        return;
+    const int result = ::close(fd_);
+    const int error = errno;
+    fd_ = -1;
+    // On Linux the descriptor is gone even when close reports EINTR.
+    if (result != 0 && error != EINTR && written_)
+        throw StreamError(kStreamWriteError);
+}
+
+bool deleteFile(const std::string &path)
+{
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace platform

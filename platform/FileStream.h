@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class OpenMode {
+    ReadExisting,     // an existing file, for reading
+    WriteExisting,    // an existing file, for reading and writing; never created, never truncated
+    CreateOrTruncate, // a new file, or an existing one cut to zero length
+};
+
+// A file opened by path, with a current position, whose every failure is a
+// StreamError carrying the texts the user sees. Only regular files are
+// accepted: a folder, a FIFO or a device is refused at open, so that nothing
+// ever blocks on a pipe or writes into a device.
+//
+// Reads and writes move exactly the count asked for, or throw. A stream that
+// was written to must be closed with close(), which reports flush and close
+// errors; the destructor only releases the descriptor (for the error paths).
+class FileStream {
+public:
+    FileStream(const std::string &path, OpenMode mode);
+    ~FileStream();
+    FileStream(const FileStream &) = delete;
+    FileStream &operator=(const FileStream &) = delete;
+
+    const std::string &path() const { return path_; }
+
+    // The file's length now, from the file system.
+    std::uint64_t size() const;
+
+    std::uint64_t position() const { return position_; }
+    void seek(std::uint64_t position) { position_ = position; }
+
+    // Reads exactly `count` bytes at the current position and advances it;
+    // fewer bytes (end of file, a file that shrank) throw "Stream read error".
+    void read(void *buffer, std::size_t count);
+
+    // Writes exactly `count` bytes at the current position and advances it;
+    // an error or a short write throws "Stream write error".
+    void write(const void *buffer, std::size_t count);
+
+    // Copies `count` bytes from `source`'s position to this stream's.
+    void copyFrom(FileStream &source, std::size_t count);
+
+    // Sets the file's length (used to undo a write that made the file grow).
+    void truncate(std::uint64_t length);
+
+    // Forces what was written to storage; a failure throws "Stream write error".
+    void sync();
+
+    // Closes the file. After writing, a failure here means the data may not
+    // have reached the file, so it throws "Stream write error".
+    void close();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool written_ = false;
+    std::uint64_t position_ = 0;
+};
+
+// Deletes a file; a file that is already gone is not an error. Returns false
+// when the file exists but could not be removed.
+bool deleteFile(const std::string &path);
+
+} // namespace platform

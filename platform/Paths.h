@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace platform {
+
+// File names cross between the window (QString) and the file layer (the
+// system's bytes) only through these two.
+std::string nativePath(const QString &path);
+QString displayPath(const std::string &path);
+
+} // namespace platform

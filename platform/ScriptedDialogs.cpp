@@ -1,0 +1,55 @@
+#include "ScriptedDialogs.h"
+
+namespace platform {
+
+void ScriptedDialogs::information(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("information"), QStringLiteral("Information"), text});
+}
+
+Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("confirm"), QStringLiteral("Confirm"), text});
+    if (confirmAnswers.empty()) {
+        ++unexpected;
+        return Answer::Cancel;
+    }
+    const Answer answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::error(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("error"), QString::fromLatin1(kApplicationTitle), text});
+}
+
+std::optional<QString> ScriptedDialogs::openFile(QWidget *, const QString &filterName, const QString &pattern,
+                                                 const QString &initialName)
+{
+    shown.append({QStringLiteral("open"), QString(), initialName});
+    lastFilterName = filterName;
+    lastPattern = pattern;
+    lastInitialName = initialName;
+    if (openAnswers.empty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    const bool accepted = openAnswers.front().has_value();
+    const QString name = accepted ? *openAnswers.front() : QString();
+    openAnswers.pop_front();
+    if (!accepted)
+        return std::nullopt;
+    return name;
+}
+
+QStringList ScriptedDialogs::texts(const QString &kind) const
+{
+    QStringList result;
+    for (const Shown &box : shown)
+        if (box.kind == kind)
+            result.append(box.text);
+    return result;
+}
+
+} // namespace platform

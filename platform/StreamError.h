@@ -1,0 +1,23 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Every failure of a file or resource stream is thrown as one of these. The
+// text is what the user reads in the error box, so it is worded for people:
+// "Cannot open file "<path>". <reason>", "Stream read error", ...
+class StreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The texts that the streams throw. The reason is the system's own wording of
+// the error number (strerror).
+std::string cannotOpenText(const std::string &path, int errorNumber);
+std::string cannotCreateText(const std::string &path, int errorNumber);
+inline constexpr const char *kStreamReadError = "Stream read error";
+inline constexpr const char *kStreamWriteError = "Stream write error";
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+// Small helpers shared by the tests: firmware images made to order, and
+// reading and writing whole files.
+
+#include "conversion/FirmwareLayout.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testfiles {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void put(Bytes &image, std::uint64_t offset, std::string_view text)
+{
+    if (offset + text.size() > image.size())
+        return; // a field past the end is simply not there
+    std::memcpy(image.data() + offset, text.data(), text.size());
+}
+
+// Pseudo-random bytes (fixed seed) with the three identification tags placed.
+inline Bytes recognizedImage(std::size_t length, std::uint32_t seed = 1)
+{
+    Bytes image(length);
+    std::mt19937 random(seed);
+    for (auto &byte : image)
+        byte = static_cast<std::uint8_t>(random());
+    for (const conversion::ImageField &field : conversion::kIdentificationFields)
+        put(image, field.offset, field.bytes);
+    // Keep the fingerprint away unless a test places it.
+    if (conversion::kStarsatFingerprint.offset < length)
+        image[conversion::kStarsatFingerprint.offset] = '-';
+    return image;
+}
+
+inline Bytes readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const std::string &path, const Bytes &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace testfiles

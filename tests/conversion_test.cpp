@@ -1,0 +1,110 @@
+// Writing a brand block into an image: the slot and nothing else, and a
+// failed write never leaves the image changed.
+
+#include "conversion/BrandCatalogue.h"
+#include "conversion/BrandConversion.h"
+#include "conversion/PayloadStaging.h"
+#include "FileSizeLimit.h"
+#include "PayloadResource.h"
+#include "Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace conversion;
+using testfiles::Bytes;
+
+namespace {
+
+class Conversion : public ::testing::Test {
+protected:
+    // The image as it should be after writing `block` into `original`.
+    static Bytes converted(Bytes original, const Bytes &block)
+    {
+        if (original.size() < kBrandSlotEnd)
+            original.resize(kBrandSlotEnd);
+        std::copy(block.begin(), block.end(), original.begin() + kBrandSlotOffset);
+        return original;
+    }
+
+    std::string errorOfWrite(Brand brand, const std::string &image)
+    {
+        const std::unique_ptr<StagedPayload> staged = StagePayload();
+        try {
+            WriteBrandBlock(*staged, brandEntry(brand).payloadOffset(), image, buffer);
+        } catch (const std::exception &failure) {
+            return failure.what();
+        }
+        return "(no error)";
+    }
+
+    testfiles::Sandbox sandbox;
+    BrandBlockBuffer buffer{};
+    std::string image = sandbox.work() + "/image.bin";
+};
+
+} // namespace
+
+TEST_F(Conversion, EachBrandLandsInTheSlotAndNothingElseChanges)
+{
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    for (const BrandEntry &entry : kBrandCatalogue) {
+        SCOPED_TRACE(entry.selectorCaption);
+        testfiles::writeFile(image, original);
+        const std::unique_ptr<StagedPayload> staged = StagePayload();
+        WriteBrandBlock(*staged, entry.payloadOffset(), image, buffer);
+        EXPECT_EQ(testfiles::Sandbox::entries(staged->folder()).size(), 0) << "tmp.gps is deleted";
+
+        const Bytes block = testfiles::payloadBlock(entry.payloadOffset());
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), block);
+        const Bytes after = testfiles::readFile(image);
+        ASSERT_EQ(after.size(), original.size());
+        EXPECT_TRUE(after == converted(original, block));
+        // The 44 bytes that complete the 64 KiB region keep their values.
+        EXPECT_TRUE(std::equal(after.begin() + 0x13FFD4, after.begin() + 0x140000, original.begin() + 0x13FFD4));
+    }
+}
+
+TEST_F(Conversion, AShortRecognizedImageGrowsToTheSlotsEnd)
+{
+    const Bytes original = testfiles::recognizedImage(1'245'206);
+    testfiles::writeFile(image, original);
+    EXPECT_EQ(errorOfWrite(Brand::Starnet, image), "(no error)");
+    const Bytes after = testfiles::readFile(image);
+    EXPECT_EQ(after.size(), 1'310'676u);
+    EXPECT_TRUE(after == converted(original, testfiles::payloadBlock(261'968)));
+}
+
+TEST_F(Conversion, AnImageThatIsGoneOrAFolderIsNeverCreated)
+{
+    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". No such file or directory");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(image)));
+
+    ASSERT_EQ(::mkdir(image.c_str(), 0755), 0);
+    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". Is a directory");
+    EXPECT_TRUE(testfiles::Sandbox::entries(image).isEmpty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
+}
+
+TEST_F(Conversion, AWriteCutShortPutsTheSlotBack)
+{
+    // Limits inside the slot: the write gets part of the way and stops.
+    for (const std::size_t length : {std::size_t{2'097'152}, std::size_t{1'245'206}}) {
+        SCOPED_TRACE(length);
+        const Bytes original = testfiles::recognizedImage(length, 7);
+        testfiles::writeFile(image, original);
+        const std::unique_ptr<StagedPayload> staged = StagePayload();
+        std::string error;
+        {
+            testfiles::FileSizeLimit limit(kBrandSlotOffset + 30'000);
+            try {
+                WriteBrandBlock(*staged, brandEntry(Brand::Samsat).payloadOffset(), image, buffer);
+            } catch (const std::exception &failure) {
+                error = failure.what();
+            }
+        }
+        EXPECT_EQ(error, "Stream write error");
+        EXPECT_TRUE(testfiles::readFile(image) == original) << "the image is byte-identical";
+    }
+}

@@ -1,0 +1,87 @@
+// Staging the payload: "tmp.gps" in a private folder of its own, never in the
+// working directory, and nothing left behind.
+
+#include "conversion/PayloadStaging.h"
+#include "platform/ResourceStream.h"
+#include "platform/StreamError.h"
+#include "PayloadResource.h"
+#include "Sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace conversion;
+using testfiles::Bytes;
+
+namespace {
+
+template <typename Action> std::string errorOf(Action &&action)
+{
+    try {
+        action();
+    } catch (const std::exception &failure) {
+        return failure.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
+{
+    testfiles::Sandbox sandbox;
+    // A user's own files, and a link, under the names the staging uses.
+    testfiles::writeFile(sandbox.work() + "/tmp.gps", Bytes{'m', 'i', 'n', 'e'});
+    testfiles::writeFile(sandbox.work() + "/tmp.tm", Bytes{'a', 'l', 's', 'o'});
+    testfiles::writeFile(sandbox.path("target"), Bytes{'t'});
+    ASSERT_EQ(::symlink(sandbox.path("target").c_str(), (sandbox.work() + "/link").c_str()), 0);
+
+    std::string folder;
+    {
+        const std::unique_ptr<StagedPayload> staged = StagePayload();
+        folder = staged->folder();
+        EXPECT_EQ(folder.rfind(sandbox.tmp() + "/", 0), 0u) << folder;
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(testfiles::Sandbox::entries(folder), QStringList{QStringLiteral("tmp.gps")});
+
+        const Bytes resource = testfiles::payloadResource();
+        EXPECT_EQ(testfiles::readFile(staged->payloadPath()), Bytes(resource.begin() + 96, resource.end()));
+    }
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
+    EXPECT_EQ(testfiles::readFile(sandbox.work() + "/tmp.gps"), (Bytes{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(testfiles::readFile(sandbox.work() + "/tmp.tm"), (Bytes{'a', 'l', 's', 'o'}));
+    EXPECT_EQ(testfiles::readFile(sandbox.path("target")), Bytes{'t'});
+    EXPECT_EQ(testfiles::Sandbox::entries(sandbox.work()).size(), 3);
+}
+
+TEST(Staging, AnUnusableTemporaryLocationGivesTheCreateError)
+{
+    testfiles::Sandbox sandbox;
+    const std::string missing = sandbox.path("missing");
+    const std::string regular = sandbox.path("regular");
+    testfiles::writeFile(regular, Bytes{1});
+    const struct {
+        std::string location, reason;
+    } cases[] = {{missing, "No such file or directory"}, {regular, "Not a directory"}};
+    for (const auto &c : cases) {
+        testfiles::Sandbox::setTemporaryLocation(c.location);
+        EXPECT_EQ(errorOf([] { StagePayload(); }),
+                  "Cannot create file \"" + c.location + "/vora_gui-XXXXXX\". " + c.reason);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(missing)));
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).isEmpty());
+}
+
+TEST(Staging, AShortResourceGivesAReadErrorAndLeavesNothing)
+{
+    testfiles::Sandbox sandbox;
+    const Bytes resource = testfiles::payloadResource();
+    platform::ResourceStream shortResource(
+        QByteArray(reinterpret_cast<const char *>(resource.data()), static_cast<qsizetype>(resource.size() - 1)));
+    EXPECT_EQ(errorOf([&] { StagedPayload staged(shortResource); }), "Stream read error");
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).isEmpty());
+}

@@ -1,0 +1,469 @@
+// The window driven through its handlers, with scripted dialogs, offscreen.
+
+#include "app/Unit1.h"
+#include "FileSizeLimit.h"
+#include "PayloadResource.h"
+#include "Sandbox.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+using conversion::Brand;
+using platform::Answer;
+using testfiles::Bytes;
+
+namespace {
+
+const QString kRecognized = QStringLiteral("Firmware vora (ali_3329E)");
+
+struct Fixture {
+    testfiles::Sandbox sandbox;
+    platform::ScriptedDialogs dialogs;
+    TForm1 form{dialogs};
+
+    Fixture() { form.show(); }
+
+    QString file(const std::string &name, const Bytes &bytes) const
+    {
+        const std::string path = sandbox.path(name);
+        testfiles::writeFile(path, bytes);
+        return QString::fromStdString(path);
+    }
+
+    void open(const std::optional<QString> &answer)
+    {
+        dialogs.openAnswers.push_back(answer);
+        QTest::mouseClick(form.BitBtn5, Qt::LeftButton);
+    }
+
+    void change(Answer answer)
+    {
+        dialogs.confirmAnswers.push_back(answer);
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    }
+
+    // The previews that are visible, by name.
+    QStringList visiblePreviews() const
+    {
+        QStringList names;
+        for (QLabel *preview : {form.Image1, form.Image2, form.Image3, form.Image4, form.Image6})
+            if (preview->isVisible())
+                names.append(preview->objectName());
+        return names;
+    }
+
+    bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).isEmpty(); }
+};
+
+Bytes starsatImage(std::size_t length = 2'097'152)
+{
+    Bytes image = testfiles::recognizedImage(length);
+    testfiles::put(image, 0x130223, "jzA");
+    return image;
+}
+
+Bytes convertedImage(Bytes image, Brand brand)
+{
+    const Bytes block = testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset());
+    std::copy(block.begin(), block.end(), image.begin() + conversion::kBrandSlotOffset);
+    return image;
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startState();
+    void layout_data();
+    void layout();
+    void previewFollowsTheCheckedBrand();
+    void fingerprintPreselectsStarsatWithoutRecognition();
+    void openRecognizedImage();
+    void unrecognizedAfterRecognizedKeepsTheTarget();
+    void cancelledDialogChangesNothing();
+    void filesThatCannotBeOpened();
+    void conversionRoad();
+    void conversionToEveryBrand();
+    void declinedConversionTouchesNothing_data();
+    void declinedConversionTouchesNothing();
+    void twoConversionsInARow();
+    void convertsTheRecognizedImageNotTheLastOpened();
+    void conversionFaults();
+};
+
+void WindowTest::startState()
+{
+    Fixture f;
+    QCOMPARE(f.form.windowTitle(), QStringLiteral("Vora_gui v2  By Kemrin7"));
+    QCOMPARE(f.form.geometry(), QRect(268, 282, 452, 218));
+    QCOMPARE(f.form.minimumSize(), QSize(452, 218));
+    QCOMPARE(f.form.maximumSize(), QSize(452, 218));
+    const Qt::WindowFlags flags = f.form.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+    QVERIFY(f.form.Edit1->text().isEmpty());
+    QVERIFY(!f.form.Edit1->isEnabled());
+    QVERIFY(f.form.BitBtn5->isEnabled());
+    QVERIFY(!f.form.Panel1->isEnabled());
+    QVERIFY(f.form.SpeedButton1->isEnabled() == false); // through the panel
+    QVERIFY(f.form.RadioButton3->isChecked());
+    QCOMPARE(f.visiblePreviews(), QStringList{QStringLiteral("Image4")});
+    QVERIFY(f.form.Image5->isVisible());
+
+    // The banner runs: 40 frames of 60 ms, forever.
+    QMovie *banner = f.form.Image5->movie();
+    QVERIFY(banner);
+    QCOMPARE(banner->state(), QMovie::Running);
+    QCOMPARE(banner->frameCount(), 40);
+    QCOMPARE(banner->loopCount(), -1);
+    QCOMPARE(banner->nextFrameDelay(), 60);
+    QCOMPARE(banner->currentPixmap().size(), QSize(79, 23));
+
+    // The panel's controls do not react while it is disabled.
+    QTest::mouseClick(f.form.RadioButton1, Qt::LeftButton);
+    QTest::mouseClick(f.form.SpeedButton1, Qt::LeftButton);
+    QVERIFY(f.form.RadioButton3->isChecked());
+    QVERIFY(f.dialogs.shown.isEmpty());
+
+    // Only the Open button takes the focus; the chain runs panel, Open, path.
+    QVERIFY(f.form.BitBtn5->focusPolicy() != Qt::NoFocus);
+    QList<QWidget *> chain;
+    for (QWidget *w = f.form.RadioButton1; chain.size() < 7; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain.append(w);
+    const QList<QWidget *> expected = {f.form.RadioButton1, f.form.RadioButton2, f.form.RadioButton3, f.form.RadioButton4,
+                                       f.form.RadioButton5, f.form.BitBtn5, f.form.Edit1};
+    QCOMPARE(chain, expected);
+    for (QPushButton *action : {f.form.BitBtn1, f.form.BitBtn2, f.form.BitBtn3, f.form.BitBtn4, f.form.BitBtn6})
+        QVERIFY(!action->isVisible() && !f.form.rect().intersects(action->geometry()));
+}
+
+void WindowTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Edit1") << "Edit1" << QRect(8, 8, 345, 21) << "" << 11 << false;
+    QTest::newRow("BitBtn5") << "BitBtn5" << QRect(360, 8, 83, 25) << "Open" << 13 << true;
+    QTest::newRow("Panel1") << "Panel1" << QRect(8, 40, 441, 41) << "" << 11 << false;
+    QTest::newRow("RadioButton1") << "RadioButton1" << QRect(8, 11, 65, 17) << "Samsat" << 12 << true;
+    QTest::newRow("RadioButton2") << "RadioButton2" << QRect(80, 11, 49, 17) << "FTE" << 12 << true;
+    QTest::newRow("RadioButton3") << "RadioButton3" << QRect(136, 11, 73, 17) << "Starsat" << 12 << true;
+    QTest::newRow("RadioButton4") << "RadioButton4" << QRect(216, 11, 73, 17) << "DigiClass" << 12 << true;
+    QTest::newRow("RadioButton5") << "RadioButton5" << QRect(296, 11, 73, 17) << "Starnet" << 12 << true;
+    QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(376, 5, 33, 28) << "" << 11 << false;
+    for (const char *image : {"Image1", "Image2", "Image3", "Image4", "Image6"})
+        QTest::newRow(image) << image << QRect(112, 88, 201, 121) << "" << 11 << false;
+    QTest::newRow("Image5") << "Image5" << QRect(352, 176, 81, 25) << "" << 11 << false;
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect() << "starsat" << 11 << false;
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect() << "samsat" << 11 << false;
+    QTest::newRow("BitBtn3") << "BitBtn3" << QRect() << "digiclass" << 11 << false;
+    QTest::newRow("BitBtn4") << "BitBtn4" << QRect() << "FTE" << 11 << false;
+    QTest::newRow("BitBtn6") << "BitBtn6" << QRect() << "starnet" << 11 << false;
+}
+
+void WindowTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, bold);
+    Fixture f;
+    auto *control = f.form.findChild<QWidget *>(name);
+    QVERIFY(control);
+    if (!geometry.isNull())
+        QCOMPARE(control->geometry(), geometry);
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        QCOMPARE(button->text(), caption);
+    QCOMPARE(control->font().pixelSize(), fontPixels);
+    QCOMPARE(control->font().bold(), bold);
+    const QString family = bold ? QStringLiteral("Comic Sans MS") : QStringLiteral("MS Sans Serif");
+    QCOMPARE(control->font().families().constFirst(), family);
+    if (name == QLatin1String("SpeedButton1"))
+        QCOMPARE(static_cast<QToolButton *>(control)->icon().pixmap(QSize(28, 24)).size(), QSize(28, 24));
+}
+
+void WindowTest::previewFollowsTheCheckedBrand()
+{
+    Fixture f;
+    f.open(f.file("image.bin", testfiles::recognizedImage(2'097'152)));
+    QVERIFY(f.form.Panel1->isEnabled());
+
+    const std::pair<QRadioButton *, QString> clicks[] = {
+        {f.form.RadioButton1, "Image3"}, {f.form.RadioButton2, "Image2"}, {f.form.RadioButton4, "Image1"},
+        {f.form.RadioButton5, "Image6"}, {f.form.RadioButton3, "Image4"}, {f.form.RadioButton1, "Image3"}};
+    for (const auto &[selector, preview] : clicks) {
+        QTest::mouseClick(selector, Qt::LeftButton);
+        QVERIFY(selector->isChecked());
+        QCOMPARE(f.visiblePreviews(), QStringList{preview});
+        QVERIFY(!f.form.findChild<QLabel *>(preview)->pixmap().isNull());
+    }
+
+    // Clicking the checked selector runs no handler: a preview hidden behind
+    // its back stays hidden.
+    f.form.Image3->hide();
+    QTest::mouseClick(f.form.RadioButton1, Qt::LeftButton);
+    QVERIFY(f.form.RadioButton1->isChecked());
+    QVERIFY(f.visiblePreviews().isEmpty());
+}
+
+void WindowTest::fingerprintPreselectsStarsatWithoutRecognition()
+{
+    Fixture f;
+    f.form.RadioButton1->setChecked(true); // from code, the panel being disabled
+    QCOMPARE(f.visiblePreviews(), QStringList{QStringLiteral("Image3")});
+
+    Bytes fingerprintOnly = starsatImage();
+    testfiles::put(fingerprintOnly, 0x20, "XXXXX");
+    f.open(f.file("fingerprint.bin", fingerprintOnly));
+    QVERIFY(f.form.RadioButton3->isChecked());
+    QCOMPARE(f.visiblePreviews(), QStringList{QStringLiteral("Image4")});
+    QVERIFY(!f.form.Panel1->isEnabled());
+    QVERIFY(f.form.Edit1->text().isEmpty());
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList());
+
+    // Already checked: nothing runs again, the hidden preview stays hidden.
+    f.form.Image4->hide();
+    f.open(f.file("fingerprint.bin", fingerprintOnly));
+    QVERIFY(f.visiblePreviews().isEmpty());
+    QCOMPARE(f.dialogs.unexpected, 0);
+}
+
+void WindowTest::openRecognizedImage()
+{
+    Fixture f;
+    const QString path = f.file("firmware.bin", starsatImage());
+    f.form.RadioButton5->setChecked(true);
+    f.open(path);
+    QCOMPARE(f.dialogs.lastFilterName, QStringLiteral("VORA Firmware"));
+    QCOMPARE(f.dialogs.lastPattern, QStringLiteral("*.bin"));
+    QCOMPARE(f.dialogs.lastInitialName, QString());
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+    QVERIFY(f.form.Panel1->isEnabled());
+    QVERIFY(f.form.SpeedButton1->isEnabled());
+    QCOMPARE(f.form.Edit1->text(), path);
+    QCOMPARE(f.form.RecognizedFirmwarePath(), path.toStdString());
+    QVERIFY(f.form.RadioButton3->isChecked());
+    QCOMPARE(f.visiblePreviews(), QStringList{QStringLiteral("Image4")});
+
+    // Again: the message again, the previous name offered, nothing else new.
+    f.open(path);
+    QCOMPARE(f.dialogs.lastInitialName, path);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, kRecognized}));
+    QCOMPARE(f.form.Edit1->text(), path);
+    QCOMPARE(f.dialogs.unexpected, 0);
+}
+
+void WindowTest::unrecognizedAfterRecognizedKeepsTheTarget()
+{
+    Fixture f;
+    const QString a = f.file("a.bin", testfiles::recognizedImage(2'097'152));
+    f.open(a);
+    Bytes other = testfiles::recognizedImage(2'097'152);
+    testfiles::put(other, 0x10010, "maincodeX");
+    f.open(f.file("b.bin", other));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+    QCOMPARE(f.form.Edit1->text(), a);
+    QCOMPARE(f.form.RecognizedFirmwarePath(), a.toStdString());
+    QVERIFY(f.form.Panel1->isEnabled());
+}
+
+void WindowTest::cancelledDialogChangesNothing()
+{
+    Fixture f;
+    f.open(std::nullopt);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+    QVERIFY(!f.form.Panel1->isEnabled());
+    QCOMPARE(f.form.FirmwareImage().length(), std::size_t{0});
+    QCOMPARE(f.dialogs.unexpected, 0);
+}
+
+void WindowTest::filesThatCannotBeOpened()
+{
+    Fixture f;
+    const QString good = f.file("good.bin", testfiles::recognizedImage(2'097'152));
+    f.open(good);
+
+    const QString missing = QString::fromStdString(f.sandbox.path("missing.bin"));
+    const QString folder = QString::fromStdString(f.sandbox.path("folder.bin"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString large = f.file("large.bin", starsatImage(2'097'153));
+    f.form.RadioButton1->setChecked(true);
+
+    const QStringList expected = {
+        "Cannot open file \"" + missing + "\". No such file or directory.",
+        "Cannot open file \"" + folder + "\". Is a directory.",
+        "Cannot open file \"" + large + "\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a firmware image.",
+    };
+    for (const QString &path : {missing, folder, large})
+        f.open(path);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), expected);
+    for (const auto &box : f.dialogs.shown)
+        if (box.kind == QLatin1String("error"))
+            QCOMPARE(box.caption, QStringLiteral("Vora_gui v2"));
+    // Nothing changed: the over-large file's fingerprint did not preselect.
+    QVERIFY(f.form.RadioButton1->isChecked());
+    QCOMPARE(f.form.Edit1->text(), good);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).size(), 1);
+    // The window still works afterwards.
+    f.open(good);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).size(), 2);
+}
+
+void WindowTest::conversionRoad()
+{
+    Fixture f;
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    const QString path = f.file("image.bin", original);
+    f.open(path);
+    QTest::mouseClick(f.form.RadioButton4, Qt::LeftButton);
+    f.change(Answer::Yes);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{QStringLiteral("Do You Want To Change?")});
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, QStringLiteral("Success!!")}));
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+    QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
+    QVERIFY(!f.stagingLeftover());
+    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).isEmpty());
+    // The window is as before.
+    QVERIFY(f.form.Panel1->isEnabled());
+    QVERIFY(f.form.RadioButton4->isChecked());
+    QCOMPARE(f.form.Edit1->text(), path);
+
+    // The converted image is recognized again; it now carries DigiClass.
+    f.open(path);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), kRecognized);
+}
+
+void WindowTest::conversionToEveryBrand()
+{
+    Fixture f;
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    const QString path = f.file("image.bin", original);
+    f.open(path);
+    for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue) {
+        testfiles::writeFile(path.toStdString(), original);
+        QTest::mouseClick(f.form.selectorOf(entry.brand), Qt::LeftButton);
+        f.change(Answer::Yes);
+        QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
+        QVERIFY2(testfiles::readFile(path.toStdString()) == convertedImage(original, entry.brand),
+                 entry.selector.data());
+    }
+    // Converting to the brand already in the slot writes the same bytes again.
+    f.change(Answer::Yes);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
+    QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::Starnet));
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+}
+
+void WindowTest::declinedConversionTouchesNothing_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("No") << Answer::No;
+    QTest::newRow("Cancel, Esc or the close box") << Answer::Cancel;
+}
+
+void WindowTest::declinedConversionTouchesNothing()
+{
+    QFETCH(Answer, answer);
+    Fixture f;
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    const QString path = f.file("image.bin", original);
+    f.open(path);
+    QFileInfo before(path);
+    f.change(answer);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+    QVERIFY(testfiles::readFile(path.toStdString()) == original);
+    QCOMPARE(QFileInfo(path).lastModified(), before.lastModified());
+    QVERIFY(!f.stagingLeftover());
+    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).isEmpty());
+}
+
+void WindowTest::twoConversionsInARow()
+{
+    Fixture f;
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    const QString path = f.file("image.bin", original);
+    f.open(path);
+    QTest::mouseClick(f.form.RadioButton2, Qt::LeftButton);
+    f.change(Answer::Yes);
+    QTest::mouseClick(f.form.RadioButton4, Qt::LeftButton);
+    f.change(Answer::Yes);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).count(QStringLiteral("Success!!")), 2);
+    QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
+}
+
+void WindowTest::convertsTheRecognizedImageNotTheLastOpened()
+{
+    Fixture f;
+    const Bytes a = testfiles::recognizedImage(2'097'152, 1), b = testfiles::recognizedImage(1'500'000, 2);
+    const QString pathA = f.file("a.bin", a);
+    f.open(pathA);
+    Bytes unrecognized = b;
+    testfiles::put(unrecognized, 0x20, "smt05");
+    const QString pathB = f.file("b.bin", unrecognized);
+    f.open(pathB);
+    QTest::mouseClick(f.form.RadioButton5, Qt::LeftButton);
+    f.change(Answer::Yes);
+    QVERIFY(testfiles::readFile(pathA.toStdString()) == convertedImage(a, Brand::Starnet));
+    QVERIFY(testfiles::readFile(pathB.toStdString()) == unrecognized);
+}
+
+void WindowTest::conversionFaults()
+{
+    Fixture f;
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    const QString path = f.file("image.bin", original);
+    f.open(path);
+    const std::string image = path.toStdString();
+
+    // Deleted after recognition: the open error, and no file is created.
+    QVERIFY(QFile::remove(path));
+    f.change(Answer::Yes);
+    QVERIFY(!QFileInfo::exists(path));
+    // A folder put in its place.
+    QVERIFY(QDir().mkpath(path));
+    f.change(Answer::Yes);
+    QVERIFY(QDir().rmdir(path));
+    // A write that stops part-way: the slot is put back.
+    testfiles::writeFile(image, original);
+    {
+        testfiles::FileSizeLimit limit(conversion::kBrandSlotOffset + 1000);
+        f.change(Answer::Yes);
+    }
+    QVERIFY(testfiles::readFile(image) == original);
+
+    const QStringList expected = {
+        "Cannot open file \"" + path + "\". No such file or directory.",
+        "Cannot open file \"" + path + "\". Is a directory.",
+        QStringLiteral("Stream write error."),
+    };
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")), expected);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+    QVERIFY(!f.stagingLeftover());
+
+    // A staging location that cannot be used: nothing is written.
+    testfiles::Sandbox::setTemporaryLocation(f.sandbox.path("missing"));
+    f.change(Answer::Yes);
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).last().startsWith(QStringLiteral("Cannot create file \"")));
+    QVERIFY(testfiles::readFile(image) == original);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,47 @@
+# Sourced by the tests that need a real X server: starts an Xvfb of their own
+# on a display number it picks itself (never an existing display), and stops
+# it, and only what the test started, on exit.
+
+xvfb_start() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        if [ -s "$fdfile" ]; then
+            DISPLAY=":$(head -n1 "$fdfile")"
+            export DISPLAY
+            rm -f "$fdfile"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -f "$fdfile"
+    echo "Xvfb did not start" >&2
+    return 1
+}
+
+xvfb_stop() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    XVFB_PID=
+}
+
+# Waits (at most $2 seconds) for a window whose title is exactly $1; prints its id.
+wait_for_window() {
+    local title=$1 seconds=${2:-15} i id
+    for i in $(seq 1 $((seconds * 10))); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "no window titled '$title' within ${seconds}s" >&2
+    return 1
+}
