@@ -30,31 +30,44 @@ template <typename Action> std::string errorOf(Action &&action)
 
 TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
 {
-    testfiles::Sandbox sandbox;
-    // A user's own files, and a link, under the names the staging uses.
-    testfiles::writeFile(sandbox.work() + "/tmp.gps", Bytes{'m', 'i', 'n', 'e'});
-    testfiles::writeFile(sandbox.work() + "/tmp.tm", Bytes{'a', 'l', 's', 'o'});
-    testfiles::writeFile(sandbox.path("target"), Bytes{'t'});
-    ASSERT_EQ(::symlink(sandbox.path("target").c_str(), (sandbox.work() + "/link").c_str()), 0);
+    const Bytes resource = testfiles::payloadResource();
+    // A user's own files under the names the staging uses, then links with
+    // those names: neither is touched.
+    for (const bool links : {false, true}) {
+        SCOPED_TRACE(links ? "links" : "files");
+        testfiles::Sandbox sandbox;
+        const std::string gps = sandbox.work() + "/tmp.gps", tm = sandbox.work() + "/tmp.tm";
+        if (links) {
+            testfiles::writeFile(sandbox.path("target"), Bytes{'t'});
+            ASSERT_EQ(::symlink(sandbox.path("target").c_str(), gps.c_str()), 0);
+            ASSERT_EQ(::symlink(sandbox.path("nowhere").c_str(), tm.c_str()), 0);
+        } else {
+            testfiles::writeFile(gps, Bytes{'m', 'i', 'n', 'e'});
+            testfiles::writeFile(tm, Bytes{'a', 'l', 's', 'o'});
+        }
 
-    std::string folder;
-    {
-        const std::unique_ptr<StagedPayload> staged = StagePayload();
-        folder = staged->folder();
-        EXPECT_EQ(folder.rfind(sandbox.tmp() + "/", 0), 0u) << folder;
-        struct stat st {};
-        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u);
-        EXPECT_EQ(testfiles::Sandbox::entries(folder), QStringList{QStringLiteral("tmp.gps")});
-
-        const Bytes resource = testfiles::payloadResource();
-        EXPECT_EQ(testfiles::readFile(staged->payloadPath()), Bytes(resource.begin() + 96, resource.end()));
+        std::string folder;
+        {
+            const std::unique_ptr<StagedPayload> staged = StagePayload();
+            folder = staged->folder();
+            EXPECT_EQ(folder.rfind(sandbox.tmp() + "/vora_gui-", 0), 0u) << folder;
+            struct stat st {};
+            ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+            EXPECT_EQ(testfiles::Sandbox::entries(folder), QStringList{QStringLiteral("tmp.gps")});
+            EXPECT_EQ(staged->payloadPath(), folder + "/tmp.gps");
+            EXPECT_TRUE(testfiles::readFile(staged->payloadPath()) == Bytes(resource.begin() + 96, resource.end()));
+        }
+        EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
+        EXPECT_EQ(testfiles::Sandbox::entries(sandbox.work()).size(), 2);
+        if (links) {
+            EXPECT_EQ(testfiles::readFile(sandbox.path("target")), Bytes{'t'});
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(sandbox.path("nowhere"))));
+        } else {
+            EXPECT_EQ(testfiles::readFile(gps), (Bytes{'m', 'i', 'n', 'e'}));
+            EXPECT_EQ(testfiles::readFile(tm), (Bytes{'a', 'l', 's', 'o'}));
+        }
     }
-    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
-    EXPECT_EQ(testfiles::readFile(sandbox.work() + "/tmp.gps"), (Bytes{'m', 'i', 'n', 'e'}));
-    EXPECT_EQ(testfiles::readFile(sandbox.work() + "/tmp.tm"), (Bytes{'a', 'l', 's', 'o'}));
-    EXPECT_EQ(testfiles::readFile(sandbox.path("target")), Bytes{'t'});
-    EXPECT_EQ(testfiles::Sandbox::entries(sandbox.work()).size(), 3);
 }
 
 TEST(Staging, AnUnusableTemporaryLocationGivesTheCreateError)
