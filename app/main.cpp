@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(platform::kApplicationTitle));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vora_gui"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vora_gui.VoraGui"));
 
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})

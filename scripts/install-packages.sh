@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libbenchmark-dev      # tests and benchmarks
     xvfb xdotool x11-utils imagemagick # tests in a real window, screenshots
     fonts-dejavu-core fonts-comic-neue # the window's fonts
+    desktop-file-utils appstream       # validating the desktop entry and metainfo
+    dpkg-dev file                      # the .deb: dpkg-shlibdeps, dpkg-deb
 )
 
 missing=()

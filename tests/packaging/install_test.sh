@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Installs the build tree $1 under /usr into a temporary DESTDIR and checks the
+# files, the desktop entry and the metainfo (with their validators), that the
+# metainfo validates with a screenshot too ($2 writes it), and that the
+# installed entry's Exec line starts the tool with the window class the entry
+# names.
+set -euo pipefail
+build=$(realpath "$1")
+metainfo_script=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../xvfb.sh"
+
+work=$(mktemp -d)
+app=
+cleanup() {
+    if [ -n "$app" ]; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    fi
+    xvfb_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail=0
+check() { # what expected found
+    if [ "$2" != "$3" ]; then echo "FAIL: $1: expected '$2', found '$3'"; fail=1; else echo "ok: $1 = $3"; fi
+}
+run() { # what command...: runs it, shows its output, fails the test on a non-zero exit
+    local what=$1 out
+    shift
+    if out=$("$@" 2>&1); then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
+    [ -z "$out" ] || grep -v '^[[:space:]]*$' <<<"$out" | sed 's/^/    /'
+}
+
+dest=$work/dest
+DESTDIR=$dest cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 || {
+    cat "$work/install.log"
+    echo "FAIL: cmake --install"
+    exit 1
+}
+
+# Exactly the expected files, nothing missing, nothing extra.
+if diff -u "$here/installed-files.txt" <(cd "$dest" && find . -type f -printf '%P\n' | LC_ALL=C sort); then
+    echo "ok: installed files"
+else
+    echo "FAIL: installed files differ from installed-files.txt"
+    fail=1
+fi
+
+shopt -s nullglob
+entries=("$dest"/usr/share/applications/*.desktop)
+metainfos=("$dest"/usr/share/metainfo/*.metainfo.xml)
+[ ${#entries[@]} -eq 1 ] && [ ${#metainfos[@]} -eq 1 ] || { echo "FAIL: no single desktop entry and metainfo"; exit 1; }
+entry=${entries[0]}
+id=$(basename "$entry" .desktop)
+
+run "desktop-file-validate" desktop-file-validate "$entry"
+run "appstreamcli validate" appstreamcli validate --no-net "${metainfos[0]}"
+# The whole tree: also finds the desktop entry the metainfo's launchable names.
+run "appstreamcli validate-tree" appstreamcli validate-tree --no-net "$dest/usr"
+
+field() { sed -n "s/^$1=//p" "$entry" | head -n1; }
+check "Icon" "$id" "$(field Icon)"
+check "Categories" "Utility;" "$(field Categories)"
+check "metainfo launchable" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+    "$(grep -o '<launchable [^/]*/launchable>' "${metainfos[0]}")"
+for size in 16 32 48 64 128 256; do
+    icon=$dest/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+    check "icon ${size}px" "PNG image data, $size x $size" "$(file -b "$icon" | cut -d, -f1,2)"
+done
+# The executable passes the same id to setDesktopFileName (a UTF-16 literal).
+check "desktop file name in vora_gui" "$id" "$(strings -el "$dest/usr/bin/vora_gui" | grep -Fx "$id" | head -n1)"
+
+# With a screenshot address the metainfo carries the screenshot and still validates.
+shot_url=https://example.org/vora_gui/screenshot.png
+cmake -DOUTPUT="$work/shot.metainfo.xml" -DSCREENSHOT_URL=$shot_url -P "$metainfo_script"
+check "screenshot image" "<image>$shot_url</image>" "$(grep -o '<image>.*</image>' "$work/shot.metainfo.xml")"
+run "appstreamcli validate, with the screenshot" appstreamcli validate --no-net "$work/shot.metainfo.xml"
+
+# The Exec line, resolved through PATH, starts the installed tool.
+exec_line=$(field Exec)
+read -ra command <<<"$exec_line"
+PATH="$dest/usr/bin:$PATH"
+check "Exec resolves to" "$dest/usr/bin/vora_gui" "$(command -v "${command[0]}" || true)"
+xvfb_start
+mkdir "$work/run"
+(cd "$work/run" && exec "${command[@]}") >"$work/app.log" 2>&1 &
+app=$!
+if window=$(wait_for_window 'Vora_gui v2  By Kemrin7' 20); then
+    echo "ok: '$exec_line' shows the window"
+    check "WM_CLASS instance = StartupWMClass" "$(field StartupWMClass)" \
+        "$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\([^"]*\)".*/\1/p')"
+else
+    echo "FAIL: '$exec_line' showed no window"
+    cat "$work/app.log"
+    fail=1
+fi
+exit $fail
