@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The real vora_gui in a real window, driven as a person would: pointer
+# clicks at the controls' places and keys typed into the real dialogs, all
+# through the X server (XTEST), under an Xvfb of the test's own.
+#
+#   e2e_test.sh VORA_GUI IMAGE_TOOL
+#
+# The road: a missing path typed into the file dialog (the error box, and the
+# window still works), the image opened ("Information"), a brand picked, the
+# floppy-disk button answered with No, then Esc (the image unchanged), then
+# Yes ("Success!!", the brand's block in the image), and once more with
+# another brand. Every wait is bounded; on exit only the processes this test
+# started are stopped.
+set -euo pipefail
+exe=$(realpath "$1")
+image_tool=$(realpath "$2")
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/xvfb.sh"
+
+root=$(mktemp -d)
+work=$root/work       # the tool's working directory: stays empty
+staging=$root/tmp     # its TMPDIR: empty whenever no command runs
+files=$root/files     # the user's files
+mkdir -p "$work" "$staging" "$files" "$root/home" "$root/runtime"
+chmod 700 "$root/runtime"
+image=$files/firmware.bin
+length=2097152
+seed=5
+
+app=
+cleanup() {
+    if [ -n "$app" ]; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    fi
+    xvfb_stop
+    rm -rf "$root"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    echo "visible windows: $(visible_titles | tr '\n' '|')"
+    echo "vora_gui's output:"
+    cat "$root/log" 2>/dev/null || true
+    exit 1
+}
+step() { echo "-- $*"; }
+
+caption='Vora_gui v2  By Kemrin7'
+# Where the controls are on the screen: the window's client area starts at
+# 268,282 (no window manager, so no frame); the brand panel at 8,40 in it.
+client_x=268
+client_y=282
+open_button=("$((client_x + 360 + 41))" "$((client_y + 8 + 12))")
+change_button=("$((client_x + 8 + 376 + 16))" "$((client_y + 40 + 5 + 14))")
+declare -A selector_left=([Samsat]=8 [FTE]=80 [Starsat]=136 [DigiClass]=216 [Starnet]=296)
+
+visible_titles() {
+    xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null || true
+}
+
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+pick_brand() {
+    click "$((client_x + 8 + ${selector_left[$1]} + 8))" "$((client_y + 40 + 11 + 8))"
+}
+
+# Waits for the dialog titled $1 and gives it the keyboard.
+dialog() {
+    local id
+    id=$(wait_for_window "$1" 15) || fail "no dialog titled '$1'"
+    xdotool windowfocus --sync "$id"
+}
+
+# Waits (at most 15 s) until no window titled $1 is visible.
+wait_gone() {
+    local i
+    for i in $(seq 1 150); do
+        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && return 0
+        sleep 0.1
+    done
+    fail "the dialog titled '$1' did not close"
+}
+
+# Answers the dialog titled $1 with the key $2.
+answer() {
+    dialog "$1"
+    xdotool key "$2"
+    wait_gone "$1"
+}
+
+only_the_window() {
+    local titles
+    titles=$(visible_titles)
+    [ "$titles" = "$caption" ] || fail "expected only the main window, found: $(tr '\n' '|' <<<"$titles")"
+}
+
+# After a declined change nothing else may show: give a wrong box the time to.
+nothing_follows() {
+    sleep 1
+    only_the_window
+}
+
+nothing_left_behind() {
+    [ -z "$(ls -A "$staging")" ] || fail "left in the temporary location: $(ls -A "$staging")"
+    [ -z "$(ls -A "$work")" ] || fail "left in the working directory: $(ls -A "$work")"
+}
+
+image_is() { # "unchanged" or a brand
+    if [ "$1" = unchanged ]; then
+        "$image_tool" expect "$image" "$length" "$seed" || fail "the image changed"
+    else
+        "$image_tool" expect "$image" "$length" "$seed" "$1" || fail "the image does not carry $1's block"
+    fi
+}
+
+# Clicks Open, types $1 into the file dialog's name box and presses Enter.
+open_path() {
+    click "${open_button[@]}"
+    dialog Open
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+    wait_gone Open
+}
+
+"$image_tool" make "$image" "$length" "$seed"
+xvfb_start
+(cd "$work" && exec env TMPDIR="$staging" HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" "$exe") >"$root/log" 2>&1 &
+app=$!
+
+step "the window opens"
+id=$(wait_for_window "$caption" 20) || fail "the window did not open"
+xdotool windowfocus --sync "$id"
+only_the_window
+
+step "a missing path: the error box, OK"
+open_path "$files/missing.bin"
+answer 'Vora_gui v2' Return
+only_the_window
+[ ! -e "$files/missing.bin" ] || fail "the missing file was created"
+
+step "the image: recognized, OK"
+open_path "$image"
+answer Information Return
+only_the_window
+image_is unchanged
+
+step "DigiClass, the floppy-disk button, No"
+pick_brand DigiClass
+click "${change_button[@]}"
+answer Confirm n
+nothing_follows
+image_is unchanged
+nothing_left_behind
+
+step "the floppy-disk button, Esc"
+click "${change_button[@]}"
+answer Confirm Escape
+nothing_follows
+image_is unchanged
+nothing_left_behind
+
+step "the floppy-disk button, Yes: Success!!, OK"
+click "${change_button[@]}"
+answer Confirm Return
+dialog Information
+image_is DigiClass # already in the file while "Success!!" is up
+xdotool key Return
+wait_gone Information
+only_the_window
+image_is DigiClass
+nothing_left_behind
+
+step "Starnet, the floppy-disk button, Yes: Success!!, OK"
+pick_brand Starnet
+click "${change_button[@]}"
+answer Confirm Return
+answer Information Return
+only_the_window
+image_is Starnet
+nothing_left_behind
+
+kill -0 "$app" 2>/dev/null || fail "vora_gui is no longer running"
+echo "ok: end to end"

@@ -1,0 +1,589 @@
+// What a user meets when things go wrong, and what happens to their files.
+//
+// Each case prepares a user's folder (the image, a working directory, a
+// temporary location), then runs one Open-and-convert in a child process of
+// this executable: the window with scripted dialogs, offscreen. The child
+// starts in the case's environment (a preloaded I/O fault shim, or a mount
+// namespace with a small or read-only file system) and is given a bounded
+// time, so a hang fails the case instead of stalling the suite. The child
+// reports the boxes it showed and what it found in its temporary location;
+// the test then checks the boxes, the image's bytes and every other file of
+// the user's folder.
+
+#include "app/Unit1.h"
+#include "FileSizeLimit.h"
+#include "PayloadResource.h"
+#include "Sandbox.h"
+#include "TestFiles.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using conversion::Brand;
+using platform::Answer;
+using testfiles::Bytes;
+
+namespace {
+
+const char kRecognized[] = "Firmware vora (ali_3329E)";
+const char kSuccess[] = "Success!!";
+constexpr Brand kBrand = Brand::DigiClass;
+constexpr std::size_t kImageLength = 2'097'152;
+
+// The user's folder for one case.
+struct Paths {
+    std::string user;  // everything the user owns that the case may touch
+    std::string image; // the file given to the Open dialog
+    std::string work;  // the working directory the tool starts in
+    std::string tmp;   // TMPDIR
+};
+
+Paths pathsUnder(const std::string &user)
+{
+    return {user, user + "/image.bin", user + "/work", user + "/tmp"};
+}
+
+// What is at the image's path once the case is over.
+enum class ImageAfter {
+    Original,      // byte-identical to what was there before
+    Converted,     // the brand's block in the slot, every other byte as before
+    Gone,          // nothing there, and nothing created
+    EmptyFolder,   // the folder that was put there, still empty
+    Fifo,          // the FIFO that was put there
+    SlotMayDiffer, // the slot could not be put back: every byte outside it as before
+};
+
+struct Case {
+    const char *name;
+    // Makes the user's folder; by default a recognized image of 2 MiB.
+    void (*prepare)(Paths &paths) = nullptr;
+    // Done by the child to the image's path after Open and before the change command.
+    void (*afterRecognition)(const std::string &image) = nullptr;
+    // A file-size limit (bytes) that holds while the change command runs.
+    rlim_t fileSizeLimit = 0;
+    // A plan for the I/O fault shim on the image (see io_fault_shim.cpp).
+    const char *shimPlan = nullptr;
+    // Run in a new user and mount namespace after this shell snippet, run in
+    // the working directory with TMPDIR set and VORA_MEDIA naming the
+    // image's folder.
+    const char *namespaceSetup = nullptr;
+    Answer answer = Answer::Yes;
+    // Where it goes: the image recognized or not, and the error box's text,
+    // with {image} and {tmp} standing for those paths; none when the change
+    // succeeds or is declined.
+    bool recognized = true;
+    const char *error = nullptr;
+    ImageAfter imageAfter = ImageAfter::Original;
+};
+
+void writeRecognizedImage(const Paths &paths)
+{
+    testfiles::writeFile(paths.image, testfiles::recognizedImage(kImageLength, 3));
+}
+
+void writeText(const std::string &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::vector<Case> &cases()
+{
+    static const std::vector<Case> table = {
+        // The Open command on something that is not an image it can read.
+        {.name = "MissingPath",
+         .prepare = [](Paths &) {},
+         .recognized = false,
+         .error = "Cannot open file \"{image}\". No such file or directory.",
+         .imageAfter = ImageAfter::Gone},
+        {.name = "Folder",
+         .prepare = [](Paths &p) { fs::create_directory(p.image); },
+         .recognized = false,
+         .error = "Cannot open file \"{image}\". Is a directory.",
+         .imageAfter = ImageAfter::EmptyFolder},
+        {.name = "Fifo",
+         .prepare = [](Paths &p) { ::mkfifo(p.image.c_str(), 0644); },
+         .recognized = false,
+         .error = "Cannot open file \"{image}\". It is not a regular file.",
+         .imageAfter = ImageAfter::Fifo},
+        {.name = "FileOver2MiB",
+         .prepare =
+             [](Paths &p) { testfiles::writeFile(p.image, testfiles::recognizedImage(kImageLength + 1, 3)); },
+         .recognized = false,
+         .error = "Cannot open file \"{image}\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a "
+                  "firmware image."},
+
+        // The image changes under the tool between Open and the change command.
+        {.name = "ImageDeletedAfterRecognition",
+         .afterRecognition = [](const std::string &image) { fs::remove(image); },
+         .error = "Cannot open file \"{image}\". No such file or directory.",
+         .imageAfter = ImageAfter::Gone},
+        {.name = "FolderPutInItsPlace",
+         .afterRecognition =
+             [](const std::string &image) {
+                 fs::remove(image);
+                 fs::create_directory(image);
+             },
+         .error = "Cannot open file \"{image}\". Is a directory.",
+         .imageAfter = ImageAfter::EmptyFolder},
+        {.name = "FifoPutInItsPlace",
+         .afterRecognition =
+             [](const std::string &image) {
+                 fs::remove(image);
+                 ::mkfifo(image.c_str(), 0644);
+             },
+         .error = "Cannot open file \"{image}\". It is not a regular file.",
+         .imageAfter = ImageAfter::Fifo},
+
+        {.name = "ImageOnReadOnlyMedia",
+         .prepare =
+             [](Paths &p) {
+                 fs::create_directory(p.user + "/media");
+                 p.image = p.user + "/media/image.bin";
+                 writeRecognizedImage(p);
+             },
+         .namespaceSetup = R"(mount --bind "$VORA_MEDIA" "$VORA_MEDIA" && mount -o remount,bind,ro "$VORA_MEDIA")",
+         .error = "Cannot open file \"{image}\". Read-only file system."},
+
+        // The block write fails part-way; the slot is put back.
+        {.name = "WriteCutShortByAFileSizeLimit",
+         .fileSizeLimit = conversion::kBrandSlotOffset + 1000,
+         .error = "Stream write error."},
+        {.name = "ShortWriteThenEio", .shimPlan = "write:short write:eio", .error = "Stream write error."},
+        {.name = "FsyncFails", .shimPlan = "fsync:eio", .error = "Stream write error."},
+        {.name = "CloseFails", .shimPlan = "close:eio", .error = "Stream write error."},
+        // Nothing can be written any more: the user is told not to trust the image.
+        {.name = "WriteAndRestoreFail",
+         .shimPlan = "write:short write:eio*",
+         .error = "Stream write error. The image could not be put back as it was and may be damaged: do not flash it.",
+         .imageAfter = ImageAfter::SlotMayDiffer},
+
+        // Staging the payload fails: nothing is written to the image.
+        {.name = "StagingLocationIsAFile",
+         .prepare =
+             [](Paths &p) {
+                 writeRecognizedImage(p);
+                 p.tmp = p.user + "/not-a-folder";
+                 writeText(p.tmp, "a file where the temporary folder should be\n");
+             },
+         .error = "Cannot create file \"{tmp}/vora_gui-XXXXXX\". Not a directory."},
+        {.name = "StagingLocationReadOnly",
+         .namespaceSetup = R"(mount --bind "$TMPDIR" "$TMPDIR" && mount -o remount,bind,ro "$TMPDIR")",
+         .error = "Cannot create file \"{tmp}/vora_gui-XXXXXX\". Read-only file system."},
+        // 300 KiB: the copy of the resource (458,628 bytes) does not fit.
+        {.name = "StagingLocationTooSmallForTheCopy",
+         .namespaceSetup = R"(mount -t tmpfs -o size=300k tmpfs "$TMPDIR")",
+         .error = "Stream write error."},
+        // 700 KiB: the copy fits, the payload (458,532 bytes more) does not.
+        {.name = "StagingLocationTooSmallForThePayload",
+         .namespaceSetup = R"(mount -t tmpfs -o size=700k tmpfs "$TMPDIR")",
+         .error = "Stream write error."},
+
+        // The user's own files named like the staged ones stay as they are.
+        {.name = "OwnTmpFilesInTheWorkingDirectory",
+         .prepare =
+             [](Paths &p) {
+                 writeRecognizedImage(p);
+                 writeText(p.work + "/tmp.gps", "the user's own tmp.gps\n");
+                 writeText(p.work + "/tmp.tm", "the user's own tmp.tm\n");
+             },
+         .imageAfter = ImageAfter::Converted},
+        {.name = "LinksNamedLikeTheTmpFiles",
+         .prepare =
+             [](Paths &p) {
+                 writeRecognizedImage(p);
+                 writeText(p.user + "/precious.txt", "a file a planted link points at\n");
+                 fs::create_symlink(p.user + "/precious.txt", p.work + "/tmp.gps");
+                 fs::create_symlink(p.user + "/would-be-created", p.work + "/tmp.tm");
+             },
+         .imageAfter = ImageAfter::Converted},
+        {.name = "ReadOnlyWorkingDirectory",
+         .namespaceSetup = R"(mount --bind "$PWD" "$PWD" && mount -o remount,bind,ro "$PWD" && cd "$PWD")",
+         .imageAfter = ImageAfter::Converted},
+
+        // Declined at the confirmation: nothing is staged or written.
+        {.name = "AnsweredNo", .answer = Answer::No},
+        {.name = "CancelledOrEsc", .answer = Answer::Cancel},
+    };
+    return table;
+}
+
+const Case *caseNamed(const std::string &name)
+{
+    for (const Case &c : cases())
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+std::string replaced(std::string text, const std::string &what, const std::string &with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// ---- The child: one Open and one change command, reported on stdout.
+
+int drive(const Case &c, const std::string &image)
+{
+    int argc = 1;
+    char name[] = "fault_tests";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+
+    platform::ScriptedDialogs dialogs;
+    {
+        TForm1 form(dialogs);
+        form.show();
+        dialogs.openAnswers.push_back(QString::fromStdString(image));
+        QTest::mouseClick(form.BitBtn5, Qt::LeftButton);
+        if (c.afterRecognition)
+            c.afterRecognition(image);
+        QTest::mouseClick(form.selectorOf(kBrand), Qt::LeftButton);
+        dialogs.confirmAnswers.push_back(c.answer);
+        std::optional<testfiles::FileSizeLimit> limit;
+        if (c.fileSizeLimit)
+            limit.emplace(c.fileSizeLimit);
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+    }
+    for (const auto &box : dialogs.shown)
+        if (box.kind != QLatin1String("open"))
+            std::printf("box\t%s\t%s\t%s\n", qPrintable(box.kind), qPrintable(box.caption), qPrintable(box.text));
+    // Seen from inside: a file system mounted for the case is gone afterwards.
+    const char *tmp = std::getenv("TMPDIR");
+    for (const QString &entry : testfiles::Sandbox::entries(tmp ? tmp : "/tmp"))
+        std::printf("tmp\t%s\n", qPrintable(entry));
+    std::printf("unexpected\t%d\n", dialogs.unexpected);
+    return 0;
+}
+
+// ---- The parent.
+
+struct ChildRun {
+    bool finished = false;
+    int status = 0;
+    std::string out, err;
+};
+
+std::string readText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string selfPath()
+{
+    return fs::read_symlink("/proc/self/exe").string();
+}
+
+// Starts `argv` in `cwd` with `env` added to this process's environment,
+// output to files in `logs`, and waits at most `limit` for it; a child that
+// does not finish by then is killed.
+ChildRun runChild(const std::vector<std::string> &argv, const std::string &cwd, const std::map<std::string, std::string> &env,
+             const std::string &logs, std::chrono::seconds limit = std::chrono::seconds(30))
+{
+    std::vector<std::string> environment;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!env.count(entry.substr(0, entry.find('='))))
+            environment.push_back(entry);
+    }
+    for (const auto &[key, value] : env)
+        environment.push_back(key + "=" + value);
+    std::vector<char *> args, envp;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+    const std::string outPath = logs + "/out", errPath = logs + "/err";
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0); // so that a hang is ended with all it started
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (::chdir(cwd.c_str()) != 0)
+            ::_exit(126);
+        ::execvpe(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out);
+    ::close(err);
+    ChildRun run;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (pid > 0) {
+        if (::waitpid(pid, &run.status, WNOHANG) == pid) {
+            run.finished = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &run.status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.out = readText(outPath);
+    run.err = readText(errPath);
+    return run;
+}
+
+bool exitedCleanly(const ChildRun &run)
+{
+    return run.finished && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+// Every file, folder and link under `folder` but `except`, with contents and
+// link targets, so that any change to any of them shows.
+std::map<std::string, std::string> snapshot(const std::string &folder, const std::string &except)
+{
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path &path = it->path();
+        if (path == except) {
+            if (fs::is_directory(fs::symlink_status(path)))
+                it.disable_recursion_pending();
+            continue;
+        }
+        const fs::file_status status = fs::symlink_status(path);
+        std::string what;
+        if (fs::is_symlink(status))
+            what = "link to " + fs::read_symlink(path).string();
+        else if (fs::is_directory(status))
+            what = "folder";
+        else if (fs::is_regular_file(status))
+            what = "file: " + readText(path.string());
+        else
+            what = "other";
+        found[fs::relative(path, folder).string()] = what;
+    }
+    return found;
+}
+
+struct Box {
+    std::string kind, caption, text;
+    bool operator==(const Box &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Box &box)
+{
+    return out << box.kind << " [" << box.caption << "] " << box.text;
+}
+
+struct Report {
+    std::vector<Box> boxes;
+    std::vector<std::string> tmpEntries;
+    int unexpected = -1;
+};
+
+Report parse(const std::string &out)
+{
+    Report report;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() == 4 && fields[0] == "box")
+            report.boxes.push_back({fields[1], fields[2], fields[3]});
+        else if (fields.size() == 2 && fields[0] == "tmp")
+            report.tmpEntries.push_back(fields[1]);
+        else if (fields.size() == 2 && fields[0] == "unexpected")
+            report.unexpected = std::stoi(fields[1]);
+    }
+    return report;
+}
+
+Bytes converted(Bytes image)
+{
+    const Bytes block = testfiles::payloadBlock(conversion::brandEntry(kBrand).payloadOffset());
+    std::copy(block.begin(), block.end(), image.begin() + conversion::kBrandSlotOffset);
+    return image;
+}
+
+bool equalOutsideTheSlot(const Bytes &a, const Bytes &b)
+{
+    const auto slot = static_cast<std::ptrdiff_t>(conversion::kBrandSlotOffset);
+    const auto end = static_cast<std::ptrdiff_t>(conversion::kBrandSlotEnd);
+    return a.size() == b.size() && std::equal(a.begin(), a.begin() + slot, b.begin()) &&
+           std::equal(a.begin() + end, a.end(), b.begin() + end);
+}
+
+class Faults : public ::testing::TestWithParam<Case> {};
+
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Runs the case's namespace setup alone; the reason it cannot be used here,
+// or nothing when it can.
+std::optional<std::string> namespaceUnavailable(const Case &c, const Paths &paths,
+                                                const std::map<std::string, std::string> &env, const std::string &logs)
+{
+    const ChildRun probe =
+        runChild({"unshare", "-Urm", "sh", "-c", std::string(c.namespaceSetup) + " && exec true"}, paths.work, env, logs);
+    if (exitedCleanly(probe))
+        return std::nullopt;
+    std::string reason = probe.err;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    return "this machine does not allow `unshare -Urm` with the mounts the case needs (" + reason + ")";
+}
+
+TEST_P(Faults, EndInAClearBoxAndLoseNothing)
+{
+    const Case &c = GetParam();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // The real path: /proc/self/fd shows that, and the shim compares with it.
+    const std::string top = fs::canonical(root.path().toStdString()).string();
+    const std::string logs = top + "/logs", runtime = logs + "/runtime";
+    Paths paths = pathsUnder(top + "/user");
+    for (const std::string &folder : {logs, runtime, paths.user, paths.work, paths.tmp})
+        fs::create_directories(folder);
+    fs::permissions(runtime, fs::perms::owner_all);
+
+    if (c.prepare)
+        c.prepare(paths);
+    else
+        writeRecognizedImage(paths);
+    const bool imageWasAFile = fs::is_regular_file(paths.image);
+    const Bytes original = imageWasAFile ? testfiles::readFile(paths.image) : Bytes();
+    const auto before = snapshot(paths.user, paths.image);
+
+    std::vector<std::string> command = {selfPath(), "--drive", c.name, paths.image};
+    std::map<std::string, std::string> env = {
+        {"TMPDIR", paths.tmp},
+        {"XDG_RUNTIME_DIR", runtime},
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"VORA_MEDIA", fs::path(paths.image).parent_path().string()}, // for a namespace setup
+    };
+    const std::string shimLog = logs + "/shim.log";
+    if (c.shimPlan) {
+        env["LD_PRELOAD"] = FAULT_SHIM;
+        env["VORA_FAULT_FILE"] = paths.image;
+        env["VORA_FAULT_PLAN"] = c.shimPlan;
+        env["VORA_FAULT_LOG"] = shimLog;
+    }
+    if (c.namespaceSetup) {
+        if (const auto reason = namespaceUnavailable(c, paths, env, logs))
+            GTEST_SKIP() << *reason;
+        command.insert(command.begin(), {"unshare", "-Urm", "sh", "-c", std::string(c.namespaceSetup) + " && exec \"$@\"", "sh"});
+    }
+
+    const ChildRun run = runChild(command, paths.work, env, logs);
+    ASSERT_TRUE(run.finished) << "the tool did not finish within the time allowed (a hang)";
+    ASSERT_TRUE(exitedCleanly(run)) << "status " << run.status << "\n" << run.err;
+    const Report report = parse(run.out);
+
+    // The boxes, in order, with their captions and texts.
+    std::vector<Box> expected;
+    if (c.recognized) {
+        expected.push_back({"information", "Information", kRecognized});
+        expected.push_back({"confirm", "Confirm", "Do You Want To Change?"});
+    }
+    if (c.error)
+        expected.push_back({"error", "Vora_gui v2", replaced(replaced(c.error, "{image}", paths.image), "{tmp}", paths.tmp)});
+    else if (c.answer == Answer::Yes)
+        expected.push_back({"information", "Information", kSuccess});
+    EXPECT_EQ(report.boxes, expected) << run.err;
+    EXPECT_EQ(report.unexpected, 0);
+
+    // The image.
+    const fs::file_status status = fs::symlink_status(paths.image);
+    switch (c.imageAfter) {
+    case ImageAfter::Original:
+        ASSERT_TRUE(imageWasAFile && fs::is_regular_file(status));
+        EXPECT_TRUE(testfiles::readFile(paths.image) == original) << "the image is not byte-identical";
+        break;
+    case ImageAfter::Converted:
+        ASSERT_TRUE(fs::is_regular_file(status));
+        EXPECT_TRUE(testfiles::readFile(paths.image) == converted(original));
+        break;
+    case ImageAfter::Gone:
+        EXPECT_FALSE(fs::exists(status)) << "a file was created at the image's path";
+        break;
+    case ImageAfter::EmptyFolder:
+        ASSERT_TRUE(fs::is_directory(status));
+        EXPECT_TRUE(fs::is_empty(paths.image));
+        break;
+    case ImageAfter::Fifo:
+        EXPECT_TRUE(fs::is_fifo(status));
+        break;
+    case ImageAfter::SlotMayDiffer:
+        ASSERT_TRUE(fs::is_regular_file(status));
+        EXPECT_TRUE(equalOutsideTheSlot(testfiles::readFile(paths.image), original));
+        break;
+    }
+
+    // Nothing left behind, nothing else touched: the temporary location as
+    // the child saw it and as it is now, the working directory, the user's
+    // other files and links.
+    EXPECT_EQ(report.tmpEntries, std::vector<std::string>{}) << "left in the temporary location";
+    EXPECT_EQ(snapshot(paths.user, paths.image), before);
+
+    // The injected faults really happened, each of them.
+    if (c.shimPlan) {
+        const std::string log = readText(shimLog);
+        std::istringstream plan(c.shimPlan);
+        std::size_t planned = 0;
+        for (std::string step; plan >> step;)
+            ++planned;
+        const auto taken = static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n'));
+        if (std::string(c.shimPlan).ends_with('*'))
+            EXPECT_GT(taken, planned) << log; // the restore's writes failed too
+        else
+            EXPECT_EQ(taken, planned) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Faults, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::string(argv[1]) == "--drive") {
+        const Case *c = caseNamed(argv[2]);
+        if (!c) {
+            std::fprintf(stderr, "no case named %s\n", argv[2]);
+            return 2;
+        }
+        return drive(*c, argv[3]);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
