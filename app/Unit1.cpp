@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Pictures.h"
 #include "conversion/Identification.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
@@ -140,7 +141,7 @@ void TForm1::buildControls()
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const QPixmap glyph(QStringLiteral(":/pictures/floppy.png"));
+    const QPixmap glyph = loadPicture(QStringLiteral(":/pictures/floppy.png"));
     QIcon icon;
     icon.addPixmap(glyph, QIcon::Normal);
     icon.addPixmap(glyph, QIcon::Disabled);
@@ -236,7 +237,7 @@ void TForm1::showOnlyPreviewOf(Brand brand)
         }
         // Pictures are decoded when first shown, not at start-up.
         if (preview->pixmap().isNull())
-            preview->setPixmap(QPixmap(QStringLiteral(":/pictures/") + qs(entry.picture)));
+            preview->setPixmap(loadPicture(QStringLiteral(":/pictures/") + qs(entry.picture)));
         preview->show();
     }
 }

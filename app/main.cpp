@@ -1,5 +1,6 @@
 // Start-up: the application, its title and icon, the one window, the event loop.
 
+#include "Pictures.h"
 #include "Unit1.h"
 
 #include "platform/Dialogs.h"
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
 
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/vora_gui-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(loadPicture(QStringLiteral(":/icons/vora_gui-%1.png").arg(size)));
     QApplication::setWindowIcon(icon);
 
     platform::QtDialogs dialogs;

@@ -39,29 +39,29 @@ int openFlags(OpenMode mode)
 
 } // namespace
 
-FileStream::FileStream(const std::string &path, OpenMode mode) : path_(path)
+FileStream::FileStream(const std::string &path, OpenMode mode)
 {
     do {
-        fd_ = ::open(path_.c_str(), openFlags(mode), 0666);
+        fd_ = ::open(path.c_str(), openFlags(mode), 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
-        throwOpenFailure(path_, mode, errno);
+        throwOpenFailure(path, mode, errno);
 
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
         const int error = errno;
         ::close(fd_);
         fd_ = -1;
-        throwOpenFailure(path_, mode, error);
+        throwOpenFailure(path, mode, error);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
         if (S_ISDIR(st.st_mode))
-            throwOpenFailure(path_, mode, EISDIR);
+            throwOpenFailure(path, mode, EISDIR);
         // A FIFO, a socket or a device has no errno of its own to show.
         const char *verb = mode == OpenMode::CreateOrTruncate ? "Cannot create file \"" : "Cannot open file \"";
-        throw StreamError(verb + path_ + "\". It is not a regular file");
+        throw StreamError(verb + path + "\". It is not a regular file");
     }
     // Back to ordinary blocking I/O for the regular file.
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);

@@ -17,6 +17,9 @@ enum class OpenMode {
 // accepted: a folder, a FIFO or a device is refused at open, so that nothing
 // ever blocks on a pipe or writes into a device.
 //
+// The path is used at open only (for the error texts) and is not kept, so
+// that opening a file allocates nothing.
+//
 // Reads and writes move exactly the count asked for, or throw. A stream that
 // was written to must be closed with close(), which reports flush and close
 // errors; the destructor only releases the descriptor (for the error paths).
@@ -26,8 +29,6 @@ public:
     ~FileStream();
     FileStream(const FileStream &) = delete;
     FileStream &operator=(const FileStream &) = delete;
-
-    const std::string &path() const { return path_; }
 
     // The file's length now, from the file system.
     std::uint64_t size() const;
@@ -57,7 +58,6 @@ public:
     void close();
 
 private:
-    std::string path_;
     int fd_ = -1;
     bool written_ = false;
     std::uint64_t position_ = 0;
