@@ -287,6 +287,9 @@ void TForm1::writeBrandBlockOf(Brand brand)
         throw std::logic_error("The brand payload has not been staged");
     conversion::WriteBrandBlock(*stagedPayload_, conversion::brandEntry(brand).payloadOffset(),
                                 recognizedFirmwarePath_, *blockBuffer_);
+    // The staging folder goes before the report, so nothing is left behind
+    // even if the program is ended while the box is up.
+    stagedPayload_.reset();
     dialogs_.information(this, kSuccessMessage);
 }
 

@@ -2,14 +2,21 @@
 
 namespace platform {
 
+void ScriptedDialogs::record(const QString &kind, const QString &caption, const QString &text)
+{
+    shown.append({kind, caption, text});
+    if (whileShown)
+        whileShown(shown.back());
+}
+
 void ScriptedDialogs::information(QWidget *, const QString &text)
 {
-    shown.append({QStringLiteral("information"), QStringLiteral("Information"), text});
+    record(QStringLiteral("information"), QStringLiteral("Information"), text);
 }
 
 Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
 {
-    shown.append({QStringLiteral("confirm"), QStringLiteral("Confirm"), text});
+    record(QStringLiteral("confirm"), QStringLiteral("Confirm"), text);
     if (confirmAnswers.empty()) {
         ++unexpected;
         return Answer::Cancel;
@@ -21,13 +28,13 @@ Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
 
 void ScriptedDialogs::error(QWidget *, const QString &text)
 {
-    shown.append({QStringLiteral("error"), QString::fromLatin1(kApplicationTitle), text});
+    record(QStringLiteral("error"), QString::fromLatin1(kApplicationTitle), text);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(QWidget *, const QString &filterName, const QString &pattern,
                                                  const QString &initialName)
 {
-    shown.append({QStringLiteral("open"), QString(), initialName});
+    record(QStringLiteral("open"), QString(), initialName);
     lastFilterName = filterName;
     lastPattern = pattern;
     lastInitialName = initialName;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -28,6 +29,9 @@ public:
     QList<Shown> shown;
     int unexpected = 0;
 
+    // Called as each box is shown, while its handler waits on it.
+    std::function<void(const Shown &)> whileShown;
+
     // The open dialog's last filter and initial name.
     QString lastFilterName, lastPattern, lastInitialName;
 
@@ -39,6 +43,9 @@ public:
 
     // The texts shown of one kind, in order.
     QStringList texts(const QString &kind) const;
+
+private:
+    void record(const QString &kind, const QString &caption, const QString &text);
 };
 
 } // namespace platform

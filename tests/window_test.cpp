@@ -333,7 +333,16 @@ void WindowTest::conversionRoad()
     const QString path = f.file("image.bin", original);
     f.open(path);
     QTest::mouseClick(f.form.RadioButton4, Qt::LeftButton);
+    // While "Success!!" is up, the block is in the file and nothing is staged any more.
+    bool reportedWhenDone = false;
+    f.dialogs.whileShown = [&](const platform::ScriptedDialogs::Shown &box) {
+        if (box.text == QLatin1String("Success!!"))
+            reportedWhenDone = !f.stagingLeftover() &&
+                               testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass);
+    };
     f.change(Answer::Yes);
+    f.dialogs.whileShown = nullptr;
+    QVERIFY(reportedWhenDone);
     QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{QStringLiteral("Do You Want To Change?")});
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, QStringLiteral("Success!!")}));
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
