@@ -9,10 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 app=
 cleanup() {
-    if [ -n "$app" ]; then
-        kill "$app" 2>/dev/null || true
-        wait "$app" 2>/dev/null || true
-    fi
+    stop_process "$app"
     xvfb_stop
     rm -rf "$work"
 }
@@ -25,9 +22,6 @@ app=$!
 caption='Vora_gui v2  By Kemrin7'
 id=$(wait_for_window "$caption" 20)
 fail=0
-check() { # what expected found
-    if [ "$2" != "$3" ]; then echo "FAIL: $1: expected '$2', found '$3'"; fail=1; else echo "ok: $1 = $3"; fi
-}
 info=$(xwininfo -id "$id")
 check "client width" 452 "$(awk '/^ *Width:/ {print $2}' <<<"$info")"
 check "client height" 218 "$(awk '/^ *Height:/ {print $2}' <<<"$info")"

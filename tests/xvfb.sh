@@ -2,6 +2,19 @@
 # on a display number it picks itself (never an existing display), and stops
 # it, and only what the test started, on exit.
 
+# Ends one process that the test started (nothing when $1 is empty).
+stop_process() {
+    if [ -n "${1:-}" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
+
+# check WHAT EXPECTED FOUND: prints the outcome; a mismatch sets fail=1.
+check() {
+    if [ "$2" != "$3" ]; then echo "FAIL: $1: expected '$2', found '$3'"; fail=1; else echo "ok: $1 = $3"; fi
+}
+
 xvfb_start() {
     local fdfile
     fdfile=$(mktemp)
@@ -24,10 +37,7 @@ xvfb_start() {
 }
 
 xvfb_stop() {
-    if [ -n "${XVFB_PID:-}" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_process "${XVFB_PID:-}"
     XVFB_PID=
 }
 

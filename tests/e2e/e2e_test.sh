@@ -29,10 +29,7 @@ seed=5
 
 app=
 cleanup() {
-    if [ -n "$app" ]; then
-        kill "$app" 2>/dev/null || true
-        wait "$app" 2>/dev/null || true
-    fi
+    stop_process "$app"
     xvfb_stop
     rm -rf "$root"
 }

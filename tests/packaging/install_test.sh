@@ -13,19 +13,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 app=
 cleanup() {
-    if [ -n "$app" ]; then
-        kill "$app" 2>/dev/null || true
-        wait "$app" 2>/dev/null || true
-    fi
+    stop_process "$app"
     xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail=0
-check() { # what expected found
-    if [ "$2" != "$3" ]; then echo "FAIL: $1: expected '$2', found '$3'"; fail=1; else echo "ok: $1 = $3"; fi
-}
 run() { # what command...: runs it, shows its output, fails the test on a non-zero exit
     local what=$1 out
     shift
