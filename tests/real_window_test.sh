@@ -6,14 +6,8 @@ exe=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 
-work=$(mktemp -d)
-app=
-cleanup() {
-    stop_process "$app"
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+gui_test_begin
+work=$scratch
 
 xvfb_start
 (cd "$work" && exec "$exe") >"$work/log" 2>&1 &

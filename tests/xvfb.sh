@@ -15,6 +15,14 @@ check() {
     if [ "$2" != "$3" ]; then echo "FAIL: $1: expected '$2', found '$3'"; fail=1; else echo "ok: $1 = $3"; fi
 }
 
+# Makes the test's scratch folder ($scratch) and arranges that on exit the
+# program it starts ($app, once set), the Xvfb and the folder all go.
+gui_test_begin() {
+    scratch=$(mktemp -d)
+    app=
+    trap 'stop_process "$app"; xvfb_stop; rm -rf "$scratch"' EXIT
+}
+
 xvfb_start() {
     local fdfile
     fdfile=$(mktemp)

@@ -17,7 +17,8 @@ image_tool=$(realpath "$2")
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/xvfb.sh"
 
-root=$(mktemp -d)
+gui_test_begin
+root=$scratch
 work=$root/work       # the tool's working directory: stays empty
 staging=$root/tmp     # its TMPDIR: empty whenever no command runs
 files=$root/files     # the user's files
@@ -27,13 +28,6 @@ image=$files/firmware.bin
 length=2097152
 seed=5
 
-app=
-cleanup() {
-    stop_process "$app"
-    xvfb_stop
-    rm -rf "$root"
-}
-trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 fail() {

@@ -10,14 +10,8 @@ metainfo_script=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../xvfb.sh"
 
-work=$(mktemp -d)
-app=
-cleanup() {
-    stop_process "$app"
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
+gui_test_begin
+work=$scratch
 
 fail=0
 run() { # what command...: runs it, shows its output, fails the test on a non-zero exit
