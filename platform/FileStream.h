@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,15 @@ enum class OpenMode {
     CreateOrTruncate, // a new file, or an existing one cut to zero length
 };
 
+// Which file a stream has open, so that a path opened again can be checked
+// to still name the same file: device and inode (on Windows the volume's
+// serial number and the file index).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
 // A file opened by path, with a current position, whose every failure is a
 // StreamError carrying the texts the user sees. Only regular files are
 // accepted: a folder, a FIFO or a device is refused at open, so that nothing
@@ -20,7 +30,10 @@ enum class OpenMode {
 // The path is used at open only (for the error texts) and is not kept, so
 // that opening a file allocates nothing.
 //
-// Reads and writes move exactly the count asked for, or throw. A stream that
+// Reads and writes move exactly the count asked for, or throw. Where the
+// system gives a reason for a failure, the text carries it after the
+// stream's own: "Stream write error. No space left on device". A read that
+// finds the end of the file is plain "Stream read error". A stream that
 // was written to must be closed with close(), which reports flush and close
 // errors; the destructor only releases the descriptor (for the error paths).
 class FileStream {
@@ -52,6 +65,20 @@ public:
 
     // Forces what was written to storage; a failure throws "Stream write error".
     void sync();
+
+    // The identity of the open file.
+    FileIdentity identity() const;
+
+    // Takes an exclusive hold on the file that other streams asking for it
+    // respect (an advisory lock on POSIX), kept until the stream is closed.
+    // Waits at most `wait` for another holder to let go; false when it still
+    // holds the file then.
+    bool lockExclusive(std::chrono::milliseconds wait);
+
+    // Tells the system that its cached copy of these bytes is not needed any
+    // more, so that the next read of them goes to storage where the system
+    // allows it. Only a hint: it never fails.
+    void dropCachedRange(std::uint64_t offset, std::uint64_t length);
 
     // Closes the file. After writing, a failure here means the data may not
     // have reached the file, so it throws "Stream write error".

@@ -1,17 +1,25 @@
 #include "StreamError.h"
 
-#include <cstring>
-
 namespace platform {
 
 std::string cannotOpenText(const std::string &path, int errorNumber)
 {
-    return "Cannot open file \"" + path + "\". " + std::strerror(errorNumber);
+    return "Cannot open file \"" + path + "\". " + systemReason(errorNumber);
 }
 
 std::string cannotCreateText(const std::string &path, int errorNumber)
 {
-    return "Cannot create file \"" + path + "\". " + std::strerror(errorNumber);
+    return "Cannot create file \"" + path + "\". " + systemReason(errorNumber);
+}
+
+std::string streamReadErrorText(int errorNumber)
+{
+    return std::string(kStreamReadError) + ". " + systemReason(errorNumber);
+}
+
+std::string streamWriteErrorText(int errorNumber)
+{
+    return std::string(kStreamWriteError) + ". " + systemReason(errorNumber);
 }
 
 } // namespace platform

@@ -13,10 +13,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The texts that the streams throw. The reason is the system's own wording of
-// the error number (strerror).
+// The system's own wording of one of its error codes (errno on POSIX).
+std::string systemReason(int errorNumber);
+
+// The texts that the streams throw, each with the system's reason.
 std::string cannotOpenText(const std::string &path, int errorNumber);
 std::string cannotCreateText(const std::string &path, int errorNumber);
+std::string streamReadErrorText(int errorNumber);
+std::string streamWriteErrorText(int errorNumber);
+// Without a reason: a file or resource shorter than expected, a write that
+// stored nothing without saying why.
 inline constexpr const char *kStreamReadError = "Stream read error";
 inline constexpr const char *kStreamWriteError = "Stream write error";
 

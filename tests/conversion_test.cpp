@@ -104,7 +104,7 @@ TEST_F(Conversion, AWriteCutShortPutsTheSlotBack)
                 error = failure.what();
             }
         }
-        EXPECT_EQ(error, "Stream write error");
+        EXPECT_EQ(error, "Stream write error. File too large");
         EXPECT_TRUE(testfiles::readFile(image) == original) << "the image is byte-identical";
     }
 }

@@ -102,6 +102,6 @@ TEST_F(FileStreamTest, AWriteCutShortIsAnError)
         stream.seek(2000);
         error = errorOf([&] { stream.write(data.data(), data.size()); });
     }
-    EXPECT_EQ(error, "Stream write error");
+    EXPECT_EQ(error, "Stream write error. File too large");
     EXPECT_EQ(testfiles::readFile(file).size(), 4096u);
 }

@@ -460,7 +460,7 @@ void WindowTest::conversionFaults()
     const QStringList expected = {
         "Cannot open file \"" + path + "\". No such file or directory.",
         "Cannot open file \"" + path + "\". Is a directory.",
-        QStringLiteral("Stream write error."),
+        QStringLiteral("Stream write error. File too large."),
     };
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), expected);
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});

@@ -171,14 +171,14 @@ const std::vector<Case> &cases()
         // The block write fails part-way; the slot is put back.
         {.name = "WriteCutShortByAFileSizeLimit",
          .fileSizeLimit = conversion::kBrandSlotOffset + 1000,
-         .error = "Stream write error."},
-        {.name = "ShortWriteThenEio", .shimPlan = "write:short write:eio", .error = "Stream write error."},
-        {.name = "FsyncFails", .shimPlan = "fsync:eio", .error = "Stream write error."},
-        {.name = "CloseFails", .shimPlan = "close:eio", .error = "Stream write error."},
+         .error = "Stream write error. File too large."},
+        {.name = "ShortWriteThenEio", .shimPlan = "write:short write:eio", .error = "Stream write error. Input/output error."},
+        {.name = "FsyncFails", .shimPlan = "fsync:eio", .error = "Stream write error. Input/output error."},
+        {.name = "CloseFails", .shimPlan = "close:eio", .error = "Stream write error. Input/output error."},
         // Nothing can be written any more: the user is told not to trust the image.
         {.name = "WriteAndRestoreFail",
          .shimPlan = "write:short write:eio*",
-         .error = "Stream write error. The image could not be put back as it was and may be damaged: do not flash it.",
+         .error = "Stream write error. Input/output error. The image could not be put back as it was and may be damaged: do not flash it.",
          .imageAfter = ImageAfter::SlotMayDiffer},
 
         // Staging the payload fails: nothing is written to the image.
@@ -196,11 +196,11 @@ const std::vector<Case> &cases()
         // 300 KiB: the copy of the resource (458,628 bytes) does not fit.
         {.name = "StagingLocationTooSmallForTheCopy",
          .namespaceSetup = R"(mount -t tmpfs -o size=300k tmpfs "$TMPDIR")",
-         .error = "Stream write error."},
+         .error = "Stream write error. No space left on device."},
         // 700 KiB: the copy fits, the payload (458,532 bytes more) does not.
         {.name = "StagingLocationTooSmallForThePayload",
          .namespaceSetup = R"(mount -t tmpfs -o size=700k tmpfs "$TMPDIR")",
-         .error = "Stream write error."},
+         .error = "Stream write error. No space left on device."},
 
         // The user's own files named like the staged ones stay as they are.
         {.name = "OwnTmpFilesInTheWorkingDirectory",

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -77,7 +79,7 @@ std::uint64_t FileStream::size() const
 {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
-        throw StreamError(kStreamReadError);
+        throw StreamError(streamReadErrorText(errno));
     return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -89,7 +91,9 @@ void FileStream::read(void *buffer, std::size_t count)
         const ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(position_ + done));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got < 0)
+            throw StreamError(streamReadErrorText(errno));
+        if (got == 0)
             throw StreamError(kStreamReadError);
         done += static_cast<std::size_t>(got);
     }
@@ -105,7 +109,9 @@ void FileStream::write(const void *buffer, std::size_t count)
         const ssize_t put = ::pwrite(fd_, in + done, count - done, static_cast<off_t>(position_ + done));
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
+        if (put < 0)
+            throw StreamError(streamWriteErrorText(errno));
+        if (put == 0)
             throw StreamError(kStreamWriteError);
         done += static_cast<std::size_t>(put);
     }
@@ -131,7 +137,7 @@ void FileStream::truncate(std::uint64_t length)
         result = ::ftruncate(fd_, static_cast<off_t>(length));
     } while (result != 0 && errno == EINTR);
     if (result != 0)
-        throw StreamError(kStreamWriteError);
+        throw StreamError(streamWriteErrorText(errno));
 }
 
 void FileStream::sync()
@@ -141,7 +147,38 @@ void FileStream::sync()
         result = ::fsync(fd_);
     } while (result != 0 && errno == EINTR);
     if (result != 0)
-        throw StreamError(kStreamWriteError);
+        throw StreamError(streamWriteErrorText(errno));
+}
+
+FileIdentity FileStream::identity() const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        throw StreamError(streamReadErrorText(errno));
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool FileStream::lockExclusive(std::chrono::milliseconds wait)
+{
+    // Polled rather than blocking, so that the wait has an end.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            throw StreamError(streamWriteErrorText(errno));
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void FileStream::dropCachedRange(std::uint64_t offset, std::uint64_t length)
+{
+    // Dirty pages are not dropped, which is why the caller syncs first.
+    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_DONTNEED);
 }
 
 void FileStream::close()
@@ -153,7 +190,7 @@ void FileStream::close()
     fd_ = -1;
     // On Linux the descriptor is gone even when close reports EINTR.
     if (result != 0 && error != EINTR && written_)
-        throw StreamError(kStreamWriteError);
+        throw StreamError(streamWriteErrorText(error));
 }
 
 bool deleteFile(const std::string &path)
