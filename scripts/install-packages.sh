@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core fonts-comic-neue # the window's fonts
     desktop-file-utils appstream       # validating the desktop entry and metainfo
     dpkg-dev file                      # the .deb: dpkg-shlibdeps, dpkg-deb
+    clang libclang-rt-dev llvm         # the sanitizer build and libFuzzer; llvm-symbolizer names the frames
 )
 
 missing=()
