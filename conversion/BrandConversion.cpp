@@ -62,7 +62,9 @@ void restoreSlot(const std::string &imagePath, const SlotBackup &backup)
     image.close();
 }
 
-void writeSlot(const std::string &imagePath, const BrandBlockBuffer &block)
+} // namespace
+
+void writeBrandSlot(const std::string &imagePath, const BrandBlockBuffer &block)
 {
     FileStream image(imagePath, OpenMode::WriteExisting);
     const SlotBackup backup = backUpSlot(image);
@@ -76,14 +78,12 @@ void writeSlot(const std::string &imagePath, const BrandBlockBuffer &block)
         try {
             restoreSlot(imagePath, backup);
         } catch (const std::exception &) {
-            throw platform::StreamError(reason + ". The image could not be put back as it was and may be "
-                                                 "damaged: do not flash it");
+            throw ImageMayBeDamaged(reason + ". The image could not be put back as it was and may be "
+                                            "damaged: do not flash it");
         }
         throw;
     }
 }
-
-} // namespace
 
 void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, const std::string &imagePath,
                      BrandBlockBuffer &buffer)
@@ -94,7 +94,7 @@ void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, 
         staged.read(buffer.data(), buffer.size());
         staged.close();
     }
-    writeSlot(imagePath, buffer);
+    writeBrandSlot(imagePath, buffer);
     platform::deleteFile(payload.payloadPath());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FirmwareLayout.h"
+#include "platform/StreamError.h"
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,17 @@ class StagedPayload;
 // Holds one brand block between reading it from the payload and writing it
 // into the image.
 using BrandBlockBuffer = std::array<std::uint8_t, kBrandBlockSize>;
+
+// Thrown when a failed write could not be undone: the image may be damaged.
+class ImageMayBeDamaged : public platform::StreamError {
+public:
+    using platform::StreamError::StreamError;
+};
+
+// Writes `block` over the brand slot of the existing file at `imagePath`,
+// syncs it, and on any failure puts the slot's earlier bytes back. Failures
+// are platform::StreamError (the image is unchanged) or ImageMayBeDamaged.
+void writeBrandSlot(const std::string &imagePath, const BrandBlockBuffer &block);
 
 // Reads the block at `payloadOffset` of the staged payload into `buffer` and
 // writes it over the brand slot (0x130000..0x13FFD3) of the existing file at
