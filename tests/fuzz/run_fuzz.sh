@@ -5,8 +5,8 @@
 #   run_fuzz.sh TARGETS NAME          the bounded run of the test command: the
 #                                     seeds, then mutations up to the target's
 #                                     fixed number of runs from a fixed random
-#                                     seed, so the outcome does not depend on
-#                                     the machine's speed; what it finds new is
+#                                     seed: the same inputs on every machine,
+#                                     however fast; what it finds new is
 #                                     thrown away afterwards
 #   run_fuzz.sh TARGETS NAME SECONDS  a long run: mutates for SECONDS, keeping
 #                                     what it finds new in NAME/corpus/
@@ -29,7 +29,7 @@ if [ -z "$program" ]; then
     exit 2
 fi
 
-out=$(dirname "$targets")/$name
+out=$(cd "$(dirname "$targets")" && pwd)/$name
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out/crashes" "$work/new"
@@ -40,7 +40,9 @@ options=(-max_len=$((longest + 4096)) -len_control=0 -timeout=60 -malloc_limit_m
 # The targets' scratch files go into the work folder too.
 export TMPDIR=$work
 if [ -z "$seconds" ]; then
-    "$program" "${options[@]}" -runs="$runs" -seed=1 "$work/new" "$seeds"
+    # -reload=0: the first corpus folder is not read again every second,
+    # which would let the clock choose among inputs.
+    "$program" "${options[@]}" -runs="$runs" -seed=1 -reload=0 "$work/new" "$seeds"
 else
     mkdir -p "$out/corpus"
     "$program" "${options[@]}" -max_total_time="$seconds" "$out/corpus" "$seeds"
