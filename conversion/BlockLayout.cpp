@@ -103,11 +103,18 @@ std::string BlockVerdict::text() const
     return part + ": expected " + expected + ", found " + found;
 }
 
+BlockVerdict checkBlockLength(std::uint64_t size)
+{
+    if (size != kBrandBlockSize)
+        return refuse(BlockFault::Length, 0, "length", std::to_string(kBrandBlockSize) + " bytes",
+                      std::to_string(size) + " bytes");
+    return {};
+}
+
 BlockVerdict checkBlockLayout(std::span<const std::uint8_t> block)
 {
-    if (block.size() != kBrandBlockSize)
-        return refuse(BlockFault::Length, 0, "length", std::to_string(kBrandBlockSize) + " bytes",
-                      std::to_string(block.size()) + " bytes");
+    if (BlockVerdict length = checkBlockLength(block.size()); !length.passes())
+        return length;
 
     const std::uint32_t magic = bigEndianAt(block, kBlockMagicOffset);
     if (magic != kBlockMagic)

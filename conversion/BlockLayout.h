@@ -70,6 +70,11 @@ struct BlockVerdict {
 // block's size.
 BlockVerdict checkBlockLayout(std::span<const std::uint8_t> block);
 
+// The first of those checks alone, for a block still in its file: whether a
+// file of `size` bytes can hold a block at all (the same verdict as
+// checkBlockLayout gives for bytes of that length).
+BlockVerdict checkBlockLength(std::uint64_t size);
+
 // What the header of a slot says, read by the layout above from whatever
 // bytes it holds: fields that lie past the bytes' end are absent.
 struct BlockDescription {

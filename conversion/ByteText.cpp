@@ -38,14 +38,14 @@ std::string printableBytes(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-std::string hexNumber(std::uint64_t value)
+std::string hexNumber(std::uint64_t value, int digits)
 {
-    std::string digits;
+    std::string text;
     do {
-        digits.insert(digits.begin(), kDigits[value & 0xF]);
+        text.insert(text.begin(), kDigits[value & 0xF]);
         value >>= 4;
-    } while (value != 0);
-    return "0x" + digits;
+    } while (value != 0 || static_cast<int>(text.size()) < digits);
+    return "0x" + text;
 }
 
 } // namespace conversion

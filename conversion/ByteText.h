@@ -14,7 +14,8 @@ std::string hexBytes(std::span<const std::uint8_t> bytes);
 // other byte as "\xNN". Never longer than four characters per byte.
 std::string printableBytes(std::span<const std::uint8_t> bytes);
 
-// "0x130000": an offset or a value in hex, upper case, no padding.
-std::string hexNumber(std::uint64_t value);
+// "0x130000": an offset or a value in hex, upper case, with at least
+// `digits` digits ("0x0EF10100" with 8).
+std::string hexNumber(std::uint64_t value, int digits = 1);
 
 } // namespace conversion

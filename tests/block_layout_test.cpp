@@ -226,4 +226,5 @@ TEST(ByteText, HexAndPrintable)
     EXPECT_EQ(hexBytes({}), "");
     EXPECT_EQ(hexNumber(0), "0x0");
     EXPECT_EQ(hexNumber(0x130223), "0x130223");
+    EXPECT_EQ(hexNumber(0x0EF10100, 8), "0x0EF10100");
 }
