@@ -25,7 +25,12 @@ std::string temporaryName(const fs::path &target)
     std::string suffix;
     for (int shift = 60; shift >= 0; shift -= 4)
         suffix += digits[(value >> shift) & 0xF];
-    return (target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += suffix;
+    name += ".tmp";
+    return (target.parent_path() / name).string();
 }
 
 std::string folderOf(const fs::path &target)
