@@ -15,7 +15,7 @@
 #include "PayloadResource.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
-#include "platform/ScriptedDialogs.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -255,7 +255,7 @@ int drive(const Case &c, const std::string &image)
     char *argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    platform::ScriptedDialogs dialogs;
+    testwindow::ScriptedDialogs dialogs;
     {
         TForm1 form(dialogs);
         form.show();
