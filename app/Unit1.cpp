@@ -170,7 +170,7 @@ void TForm1::buildControls()
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const QPixmap glyph = loadPicture(QStringLiteral(":/pictures/floppy.png"));
+    const QPixmap glyph = loadPicture(QStringLiteral("floppy.pixels"));
     QIcon icon;
     icon.addPixmap(glyph, QIcon::Normal);
     icon.addPixmap(glyph, QIcon::Disabled);
@@ -254,7 +254,7 @@ void TForm1::showOnlyPreviewOf(Brand brand)
         }
         // Pictures are decoded when first shown, not at start-up.
         if (preview->pixmap().isNull())
-            preview->setPixmap(loadPicture(QStringLiteral(":/pictures/") + qs(kBrandCatalogue[i].picture)));
+            preview->setPixmap(loadPicture(qs(kBrandCatalogue[i].picture)));
         preview->show();
     }
 }
