@@ -105,3 +105,28 @@ TEST_F(FileStreamTest, AWriteCutShortIsAnError)
     EXPECT_EQ(error, "Stream write error. File too large");
     EXPECT_EQ(testfiles::readFile(file).size(), 4096u);
 }
+
+TEST_F(FileStreamTest, IdentityTellsWhetherAPathStillNamesTheSameFile)
+{
+    const std::string file = path("image.bin"), other = path("other.bin");
+    testfiles::writeFile(file, Bytes(10, 1));
+    testfiles::writeFile(other, Bytes(10, 1));
+    FileStream first(file, OpenMode::ReadExisting);
+    EXPECT_EQ(FileStream(file, OpenMode::WriteExisting).identity(), first.identity());
+    EXPECT_NE(FileStream(other, OpenMode::ReadExisting).identity(), first.identity());
+    // Another file renamed over the path: the path names another file now.
+    ASSERT_EQ(::rename(other.c_str(), file.c_str()), 0);
+    EXPECT_NE(FileStream(file, OpenMode::ReadExisting).identity(), first.identity());
+}
+
+TEST_F(FileStreamTest, OneExclusiveHoldAtATime)
+{
+    const std::string file = path("image.bin");
+    testfiles::writeFile(file, Bytes(10, 1));
+    auto holder = std::make_unique<FileStream>(file, OpenMode::WriteExisting);
+    ASSERT_TRUE(holder->lockExclusive(std::chrono::milliseconds(0)));
+    FileStream second(file, OpenMode::WriteExisting);
+    EXPECT_FALSE(second.lockExclusive(std::chrono::milliseconds(0))) << "two holders at once";
+    holder->close();
+    EXPECT_TRUE(second.lockExclusive(std::chrono::milliseconds(0))) << "the hold goes with the close";
+}
