@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config          # the build
     qt6-base-dev zlib1g-dev            # the program
-    libgtest-dev libbenchmark-dev      # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     libx11-dev libxdamage-dev          # the start-up benchmark watches the window's map and paint
     xvfb xdotool x11-utils imagemagick # tests in a real window, screenshots
     fonts-dejavu-core fonts-comic-neue # the window's fonts

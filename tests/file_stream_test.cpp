@@ -21,15 +21,8 @@ protected:
     QTemporaryDir folder;
 };
 
-template <typename Action> std::string errorOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const platform::StreamError &failure) {
-        return failure.what();
-    }
-    return "(no error)";
-}
+// Every failure of a stream is a StreamError.
+const auto errorOf = [](auto &&action) { return testfiles::errorOf<platform::StreamError>(action); };
 
 } // namespace
 

@@ -16,15 +16,7 @@ using testfiles::Bytes;
 
 namespace {
 
-template <typename Action> std::string errorOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &failure) {
-        return failure.what();
-    }
-    return "(no error)";
-}
+using testfiles::errorOf;
 
 } // namespace
 

@@ -116,11 +116,9 @@ Bytes starsatImage(std::size_t length = 2'097'152)
     return image;
 }
 
-Bytes convertedImage(Bytes image, Brand brand)
+Bytes convertedImage(const Bytes &image, Brand brand)
 {
-    const Bytes block = testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset());
-    std::copy(block.begin(), block.end(), image.begin() + conversion::kBrandSlotOffset);
-    return image;
+    return testfiles::convertedImage(image, testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset()));
 }
 
 } // namespace
