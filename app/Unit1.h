@@ -49,10 +49,8 @@ public:
     const std::string &RecognizedFirmwarePath() const { return recognizedFirmwarePath_; }
     const conversion::FirmwareImage &FirmwareImage() const { return firmwareImage_; }
 
-    // The controls that stand for a brand.
+    // The selector that stands for a brand.
     QRadioButton *selectorOf(conversion::Brand brand) const { return controlsOf(brand).selector; }
-    QLabel *previewOf(conversion::Brand brand) const { return controlsOf(brand).preview; }
-    QPushButton *actionOf(conversion::Brand brand) const { return controlsOf(brand).action; }
 
     // Event handlers. Each runs inside the error box's guard.
     void BitBtn5Click();
