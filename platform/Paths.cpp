@@ -9,9 +9,4 @@ std::string nativePath(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
-QString displayPath(const std::string &path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 } // namespace platform
