@@ -137,6 +137,10 @@ void writeImages(const fs::path &out, const std::vector<Bytes> &blocks)
     writeFile(out / "length-fingerprint-at-the-end.bin", cut(starsat, fingerprintEnd));
     writeFile(out / "length-fingerprint-cut-by-the-end.bin", cut(starsat, fingerprintEnd - 1));
     writeFile(out / "length-slot-end.bin", cut(starsat, kBrandSlotEnd));
+    writeFile(out / "length-slot-half.bin", cut(samsat, kBrandSlotOffset + kBrandBlockSize / 2));
+    writeFile(out / "length-slot-date-cut.bin", cut(samsat, kBrandSlotOffset + 0x3F));
+    writeFile(out / "slot-other-design.bin", edited(samsat, kBrandSlotOffset + 0x20, "9.9.9"));
+    writeFile(out / "slot-stream-corrupt.bin", edited(samsat, kBrandSlotOffset + 0x300, "\xA5\x5A"));
     writeFile(out / "length-first-tag-only.bin", cut(samsat, 0x30));
     writeFile(out / "length-one-byte.bin", cut(samsat, 1));
     Bytes over = samsat;
