@@ -387,7 +387,11 @@ QImage drawStarsat(const Design &d)
 
     Lcg rnd{20240611u};
     for (int i = 0; i < 34; ++i) {
-        const QPointF c(rnd.next() * 200, rnd.next() * 117);
+        // One draw per statement: the order in which a call's arguments are
+        // worked out is the compiler's choice. y first, as the committed
+        // pictures were drawn (by GCC).
+        const double y = rnd.next() * 117;
+        const QPointF c(rnd.next() * 200, y);
         const double r = 0.6 + rnd.next() * 1.6;
         const int a = 70 + int(rnd.next() * 120);
         if (r > 1.6)
