@@ -1,10 +1,8 @@
 #include "ResourceStream.h"
 
+#include "EmbeddedResource.h"
 #include "FileStream.h"
 #include "StreamError.h"
-
-#include <QDir>
-#include <QResource>
 
 #include <cstring>
 
@@ -12,45 +10,28 @@ namespace platform {
 
 namespace {
 
-QByteArray findResource(const std::string &type, const std::string &name)
+std::span<const std::uint8_t> findResource(const std::string &type, const std::string &name)
 {
-    const QString wanted = QString::fromStdString(name);
-    const QDir folder(QStringLiteral(":/") + QString::fromStdString(type));
-    const QStringList entries = folder.entryList(QDir::Files);
-    for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        const QResource resource(folder.filePath(entry));
-        // Stored uncompressed, the bytes are read in place from the
-        // executable's image; nothing is copied.
-        if (resource.compressionAlgorithm() == QResource::NoCompression)
-            return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
-                                           static_cast<qsizetype>(resource.size()));
-        return resource.uncompressedData();
-    }
+    if (const auto bytes = findEmbeddedResource(type, name))
+        return *bytes;
     throw StreamError("Resource " + name + " not found");
 }
 
 } // namespace
 
-ResourceStream::ResourceStream(const std::string &type, const std::string &name)
-    : bytes_(findResource(type, name))
-{
-}
-
-ResourceStream::ResourceStream(QByteArray bytes) : bytes_(std::move(bytes)) {}
+ResourceStream::ResourceStream(const std::string &type, const std::string &name) : bytes_(findResource(type, name)) {}
 
 void ResourceStream::read(void *buffer, std::size_t count)
 {
     if (position_ > size() || count > size() - position_)
         throw StreamError(kStreamReadError);
-    std::memcpy(buffer, bytes_.constData() + position_, count);
+    std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
 }
 
 void ResourceStream::saveTo(FileStream &target)
 {
-    target.write(bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+    target.write(bytes_.data(), bytes_.size());
     position_ = size();
 }
 

@@ -41,6 +41,17 @@ inline Bytes recognizedImage(std::size_t length, std::uint32_t seed = 1)
     return image;
 }
 
+// What `action` threw, or "(no error)".
+template <typename Action> std::string errorOf(Action &&action)
+{
+    try {
+        action();
+    } catch (const std::exception &failure) {
+        return failure.what();
+    }
+    return "(no error)";
+}
+
 inline Bytes readFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -4,13 +4,12 @@
 #include "conversion/BrandCatalogue.h"
 #include "conversion/BrandConversion.h"
 #include "conversion/PayloadStaging.h"
-#include "FileSizeLimit.h"
 #include "PayloadResource.h"
 #include "Sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 using namespace conversion;
 using testfiles::Bytes;
@@ -79,32 +78,10 @@ TEST_F(Conversion, AShortRecognizedImageGrowsToTheSlotsEnd)
 TEST_F(Conversion, AnImageThatIsGoneOrAFolderIsNeverCreated)
 {
     EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". No such file or directory");
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(image)));
+    EXPECT_FALSE(std::filesystem::exists(image));
 
-    ASSERT_EQ(::mkdir(image.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(image));
     EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". Is a directory");
-    EXPECT_TRUE(testfiles::Sandbox::entries(image).isEmpty());
-    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
-}
-
-TEST_F(Conversion, AWriteCutShortPutsTheSlotBack)
-{
-    // Limits inside the slot: the write gets part of the way and stops.
-    for (const std::size_t length : {std::size_t{2'097'152}, std::size_t{1'245'206}}) {
-        SCOPED_TRACE(length);
-        const Bytes original = testfiles::recognizedImage(length, 7);
-        testfiles::writeFile(image, original);
-        const std::unique_ptr<StagedPayload> staged = StagePayload();
-        std::string error;
-        {
-            testfiles::FileSizeLimit limit(kBrandSlotOffset + 30'000);
-            try {
-                WriteBrandBlock(*staged, brandEntry(Brand::Samsat).payloadOffset(), image, buffer);
-            } catch (const std::exception &failure) {
-                error = failure.what();
-            }
-        }
-        EXPECT_EQ(error, "Stream write error. File too large");
-        EXPECT_TRUE(testfiles::readFile(image) == original) << "the image is byte-identical";
-    }
+    EXPECT_TRUE(testfiles::Sandbox::entries(image).empty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
 }

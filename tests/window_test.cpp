@@ -6,6 +6,8 @@
 #include "Sandbox.h"
 #include "platform/ScriptedDialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +64,7 @@ struct Fixture {
         return names;
     }
 
-    bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).isEmpty(); }
+    bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).empty(); }
 };
 
 Bytes starsatImage(std::size_t length = 2'097'152)
@@ -348,7 +350,7 @@ void WindowTest::conversionRoad()
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
     QVERIFY(!f.stagingLeftover());
-    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).isEmpty());
+    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).empty());
     // The window is as before.
     QVERIFY(f.form.Panel1->isEnabled());
     QVERIFY(f.form.RadioButton4->isChecked());
@@ -400,7 +402,7 @@ void WindowTest::declinedConversionTouchesNothing()
     QVERIFY(testfiles::readFile(path.toStdString()) == original);
     QCOMPARE(QFileInfo(path).lastModified(), before.lastModified());
     QVERIFY(!f.stagingLeftover());
-    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).isEmpty());
+    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).empty());
 }
 
 void WindowTest::twoConversionsInARow()

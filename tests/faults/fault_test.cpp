@@ -275,8 +275,8 @@ int drive(const Case &c, const std::string &image)
             std::printf("box\t%s\t%s\t%s\n", qPrintable(box.kind), qPrintable(box.caption), qPrintable(box.text));
     // Seen from inside: a file system mounted for the case is gone afterwards.
     const char *tmp = std::getenv("TMPDIR");
-    for (const QString &entry : testfiles::Sandbox::entries(tmp ? tmp : "/tmp"))
-        std::printf("tmp\t%s\n", qPrintable(entry));
+    for (const std::string &entry : testfiles::Sandbox::entries(tmp ? tmp : "/tmp"))
+        std::printf("tmp\t%s\n", entry.c_str());
     std::printf("unexpected\t%d\n", dialogs.unexpected);
     return 0;
 }
