@@ -2,7 +2,8 @@
 # flavour, so std::thread and std::mutex work), e.g.
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The C and C++ runtimes and winpthread are linked statically, so that the
-# executables need no DLL beyond the system's. Tests run under wine64.
+# executables need no DLL beyond the system's. The project runs the programs
+# it builds (payload generator, tests) under wine64 (cmake/wine.sh).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -22,11 +23,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ZLIB_USE_STATIC_LIBS ON)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Windows programs built here run under Wine: tests (add_test, gtest
-# discovery) are started through it.
-find_program(VORA_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(VORA_WINE wine64)
-if(VORA_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VORA_WINE})
-endif()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine64 in a private Wine prefix:
-#   wine.sh PREFIX_FOLDER PROGRAM.exe [ARGUMENT...]
-#   wine.sh PREFIX_FOLDER --stop     waits for the prefix's wineserver to end
+#   cmake/wine.sh FOLDER PROGRAM.exe [ARGUMENT...]
+#   cmake/wine.sh FOLDER --stop     waits for the prefix's wineserver to end
 # The prefix is made on first use (under a lock, as tests run in parallel)
 # with no display, no menu entries and no Mono or Gecko, and Wine's HOME and
-# XDG folders point into PREFIX_FOLDER too, so nothing outside it is touched.
+# XDG folders point into FOLDER too, so nothing outside it is touched.
 set -euo pipefail
 folder=$1
 shift
