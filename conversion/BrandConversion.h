@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FirmwareLayout.h"
+#include "platform/StreamError.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -14,15 +16,32 @@ class StagedPayload;
 // into the image.
 using BrandBlockBuffer = std::array<std::uint8_t, kBrandBlockSize>;
 
-// Reads the block at `payloadOffset` of the staged payload into `buffer` and
-// writes it over the brand slot (0x130000..0x13FFD3) of the existing file at
-// `imagePath`, then deletes the staged "tmp.gps". No other byte of the image
-// is written; the file is never created or truncated.
-//
-// The block is synced to storage before this returns. If the write, the sync
-// or the close fails, the slot's earlier bytes (and the file's earlier length)
-// are put back and the error is thrown; should putting them back fail too,
-// the error's text says that the image may be damaged.
+// How long a conversion waits for another one of the same image to finish.
+inline constexpr std::chrono::seconds kConversionLockWait{5};
+
+// A write failed and the slot could not be put back: the image may be
+// damaged. Every other failure of writeBrandSlot leaves the image unchanged.
+class ImageMayBeDamaged : public platform::StreamError {
+public:
+    using platform::StreamError::StreamError;
+};
+
+// Writes `block` over the brand slot (0x130000..0x13FFD3) of the existing
+// file at `imagePath`, and nothing else: the file is never created or
+// truncated. On the one handle that writes it, in this order:
+//  - takes the exclusive lock of a conversion (waiting at most
+//    kConversionLockWait for another conversion of the same file);
+//  - checks that the file still passes identification, so that a file put at
+//    the path since it was opened is never written;
+//  - writes, syncs, and reads the slot back from storage to compare.
+// On any failure after the first byte is written, the slot's earlier bytes
+// and the file's earlier length are put back on the same handle (after a
+// failed close, on a reopened one only if the path still names the same
+// file) and the error is thrown; if that fails too, ImageMayBeDamaged.
+void writeBrandSlot(const std::string &imagePath, const BrandBlockBuffer &block);
+
+// Reads the block at `payloadOffset` of the staged payload into `buffer`,
+// writes it with writeBrandSlot, then deletes the staged "tmp.gps".
 void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, const std::string &imagePath,
                      BrandBlockBuffer &buffer);
 

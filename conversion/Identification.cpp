@@ -4,10 +4,7 @@ namespace conversion {
 
 bool IdentifyFirmware(const FirmwareImage &image)
 {
-    for (const ImageField &field : kIdentificationFields)
-        if (!image.holds(field))
-            return false;
-    return true;
+    return identifiesByFields([&](const ImageField &field) { return image.holds(field); });
 }
 
 bool StarsatFingerprint(const FirmwareImage &image)

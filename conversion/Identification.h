@@ -1,8 +1,19 @@
 #pragma once
 
 #include "FirmwareImage.h"
+#include "FirmwareLayout.h"
 
 namespace conversion {
+
+// True when every identification field holds, as `holds(field)` tells: the
+// one rule, whether the bytes are in memory or read from a file.
+template <typename Holds> bool identifiesByFields(Holds &&holds)
+{
+    for (const ImageField &field : kIdentificationFields)
+        if (!holds(field))
+            return false;
+    return true;
+}
 
 // True when the image is one of the supported firmware: "SMT05" at 0x20,
 // "maincodeE" at 0x10010 and "Script" at 0x130010, all inside the file.

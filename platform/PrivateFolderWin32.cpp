@@ -103,9 +103,11 @@ void removeTree(const std::wstring &folder)
 PrivateFolder::PrivateFolder()
 {
     const std::wstring location = temporaryLocation();
+    // Named in errors as on other systems, by the pattern of its name.
+    const std::string pattern = toUtf8(location) + kSeparator + "vora_gui-XXXXXX";
     const OwnedDescriptor descriptor = ownerOnlyDescriptor();
     if (!descriptor)
-        throw StreamError(cannotCreateText(toUtf8(location) + "\\vora_gui-XXXXXX", static_cast<int>(::GetLastError())));
+        throw StreamError(cannotCreateText(pattern, static_cast<int>(::GetLastError())));
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
     // A name nobody holds yet: CreateDirectoryW never reuses an existing folder.
     for (int attempt = 0;; ++attempt) {
@@ -116,7 +118,7 @@ PrivateFolder::PrivateFolder()
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_ALREADY_EXISTS || attempt == 100)
-            throw StreamError(cannotCreateText(toUtf8(folder), static_cast<int>(error)));
+            throw StreamError(cannotCreateText(pattern, static_cast<int>(error)));
     }
 }
 

@@ -42,6 +42,8 @@ std::optional<QString> QtDialogs::openFile(QWidget *parent, const QString &filte
     // open that follows can say why it fails.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filterName + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+    // The filter reads as its name alone; the pattern still selects the files.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!initialName.isEmpty())
         dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -14,7 +14,7 @@ xvfb_start
 app=$!
 
 caption='Vora_gui v2  By Kemrin7'
-id=$(wait_for_window "$caption" 20)
+id=$(wait_for_window "$caption")
 fail=0
 info=$(xwininfo -id "$id")
 check "client width" 452 "$(awk '/^ *Width:/ {print $2}' <<<"$info")"

@@ -6,16 +6,21 @@
 #include "Sandbox.h"
 #include "platform/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImageReader>
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -95,6 +100,7 @@ private slots:
     void openRecognizedImage();
     void unrecognizedAfterRecognizedKeepsTheTarget();
     void cancelledDialogChangesNothing();
+    void realOpenDialogShowsTheFilterByName();
     void filesThatCannotBeOpened();
     void conversionRoad();
     void conversionToEveryBrand();
@@ -125,14 +131,20 @@ void WindowTest::startState()
     QCOMPARE(f.visiblePreviews(), QStringList{QStringLiteral("Image4")});
     QVERIFY(f.form.Image5->isVisible());
 
-    // The banner runs: 40 frames of 60 ms, forever.
+    // The banner runs: 40 frames of 60 ms, forever. The delays are read from
+    // the picture the movie plays; the running movie's own delay has the time
+    // a frame took to decode taken off, which varies with the machine's load.
     QMovie *banner = f.form.Image5->movie();
     QVERIFY(banner);
     QCOMPARE(banner->state(), QMovie::Running);
     QCOMPARE(banner->frameCount(), 40);
     QCOMPARE(banner->loopCount(), -1);
-    QCOMPARE(banner->nextFrameDelay(), 60);
     QCOMPARE(banner->currentPixmap().size(), QSize(79, 23));
+    QImageReader frames(banner->fileName());
+    QList<int> delays;
+    while (frames.canRead() && !frames.read().isNull())
+        delays.append(frames.nextImageDelay());
+    QCOMPARE(delays, QList<int>(40, 60));
 
     // The panel's controls do not react while it is disabled.
     QTest::mouseClick(f.form.RadioButton1, Qt::LeftButton);
@@ -294,6 +306,34 @@ void WindowTest::cancelledDialogChangesNothing()
     QVERIFY(!f.form.Panel1->isEnabled());
     QCOMPARE(f.form.FirmwareImage().length(), std::size_t{0});
     QCOMPARE(f.dialogs.unexpected, 0);
+}
+
+// The real file dialog, looked at while it is up: its one filter reads
+// "VORA Firmware" and still selects *.bin files, and it starts with the name
+// it is given.
+void WindowTest::realOpenDialogShowsTheFilterByName()
+{
+    QStringList filterShown, filters;
+    QString nameShown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < combo->count(); ++i)
+                filterShown.append(combo->itemText(i));
+        filters = dialog->nameFilters();
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            nameShown = name->text();
+        dialog->reject();
+    });
+    platform::QtDialogs dialogs;
+    const std::optional<QString> chosen =
+        dialogs.openFile(nullptr, QStringLiteral("VORA Firmware"), QStringLiteral("*.bin"), QStringLiteral("last.bin"));
+    QVERIFY(!chosen);
+    QCOMPARE(filterShown, QStringList{QStringLiteral("VORA Firmware")});
+    QCOMPARE(filters, QStringList{QStringLiteral("VORA Firmware (*.bin)")});
+    QCOMPARE(nameShown, QStringLiteral("last.bin"));
 }
 
 void WindowTest::filesThatCannotBeOpened()

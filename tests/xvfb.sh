@@ -29,7 +29,8 @@ xvfb_start() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
-    for i in $(seq 1 100); do
+    # Bounded generously: on a loaded machine a start can take seconds.
+    for i in $(seq 1 600); do
         if [ -s "$fdfile" ]; then
             DISPLAY=":$(head -n1 "$fdfile")"
             export DISPLAY
@@ -49,9 +50,11 @@ xvfb_stop() {
     XVFB_PID=
 }
 
-# Waits (at most $2 seconds) for a window whose title is exactly $1; prints its id.
+# Waits (at most $2 seconds, 60 by default) for a window whose title is
+# exactly $1; prints its id. The bound only ends a hang: a loaded machine may
+# take many seconds for what an idle one does at once.
 wait_for_window() {
-    local title=$1 seconds=${2:-15} i id
+    local title=$1 seconds=${2:-60} i id
     for i in $(seq 1 $((seconds * 10))); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ]; then

@@ -9,7 +9,9 @@
 # window still works), the image opened ("Information"), a brand picked, the
 # floppy-disk button answered with No, then Esc (the image unchanged), then
 # Yes ("Success!!", the brand's block in the image), and once more with
-# another brand. Every wait is bounded; on exit only the processes this test
+# another brand, and once more after another program has put a file that is
+# no image at the image's path (the error box, that file untouched). Every
+# wait is bounded; on exit only the processes this test
 # started are stopped.
 set -euo pipefail
 exe=$(realpath "$1")
@@ -61,14 +63,14 @@ pick_brand() {
 # Waits for the dialog titled $1 and gives it the keyboard.
 dialog() {
     local id
-    id=$(wait_for_window "$1" 15) || fail "no dialog titled '$1'"
+    id=$(wait_for_window "$1") || fail "no dialog titled '$1'"
     xdotool windowfocus --sync "$id"
 }
 
-# Waits (at most 15 s) until no window titled $1 is visible.
+# Waits (at most 60 s) until no window titled $1 is visible.
 wait_gone() {
     local i
-    for i in $(seq 1 150); do
+    for i in $(seq 1 600); do
         [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && return 0
         sleep 0.1
     done
@@ -123,7 +125,7 @@ xvfb_start
 app=$!
 
 step "the window opens"
-id=$(wait_for_window "$caption" 20) || fail "the window did not open"
+id=$(wait_for_window "$caption") || fail "the window did not open"
 xdotool windowfocus --sync "$id"
 only_the_window
 
@@ -172,6 +174,17 @@ answer Confirm Return
 answer Information Return
 only_the_window
 image_is Starnet
+nothing_left_behind
+
+step "another program puts a file that is no image at the path; the floppy-disk button, Yes: the error box, OK"
+head -c "$length" /dev/zero >"$root/other.bin"
+cp "$root/other.bin" "$files/other.new"
+mv "$files/other.new" "$image" # as an editor saving over the image would
+click "${change_button[@]}"
+answer Confirm Return
+answer 'Vora_gui v2' Return
+only_the_window
+cmp -s "$image" "$root/other.bin" || fail "the file put at the image's path was written"
 nothing_left_behind
 
 kill -0 "$app" 2>/dev/null || fail "vora_gui is no longer running"

@@ -37,6 +37,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -75,6 +76,8 @@ enum class ImageAfter {
     EmptyFolder,   // the folder that was put there, still empty
     Fifo,          // the FIFO that was put there
     SlotMayDiffer, // the slot could not be put back: every byte outside it as before
+    Replacement,   // the file that another program put at the path, byte-identical
+    ReplacementConverted, // that file, with the brand's block in its slot
 };
 
 struct Case {
@@ -87,6 +90,10 @@ struct Case {
     rlim_t fileSizeLimit = 0;
     // A plan for the I/O fault shim on the image (see io_fault_shim.cpp).
     const char *shimPlan = nullptr;
+    // Whether the shim renames the replacement over the image when it fails a close.
+    bool swapOnFailedClose = false;
+    // Whether another conversion holds the image's lock all through the case.
+    bool heldByAnotherConversion = false;
     // Run in a new user and mount namespace after this shell snippet, run in
     // the working directory with TMPDIR set and VORA_MEDIA naming the
     // image's folder.
@@ -108,6 +115,24 @@ void writeRecognizedImage(const Paths &paths)
 void writeText(const std::string &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// What another program puts at the image's path: an image of the same family
+// that the tool recognizes, or a file of the same length that it does not.
+Bytes replacement(bool recognized)
+{
+    Bytes bytes = testfiles::recognizedImage(kImageLength, 11);
+    if (!recognized)
+        bytes[0x20] = 's'; // "sMT05"
+    return bytes;
+}
+
+// Puts `bytes` at `image` as an editor saving over it would: a new file
+// renamed over the old one.
+void replaceFile(const std::string &image, const Bytes &bytes)
+{
+    testfiles::writeFile(image + ".new", bytes);
+    fs::rename(image + ".new", image);
 }
 
 const std::vector<Case> &cases()
@@ -158,6 +183,19 @@ const std::vector<Case> &cases()
          .error = "Cannot open file \"{image}\". It is not a regular file.",
          .imageAfter = ImageAfter::Fifo},
 
+        {.name = "ReplacedByAnUnrecognizedFile",
+         .afterRecognition = [](const std::string &image) { replaceFile(image, replacement(false)); },
+         .error = "Cannot write to \"{image}\". It is no longer the firmware image that was opened: it was changed "
+                  "or replaced since. Nothing was written; open the image again.",
+         .imageAfter = ImageAfter::Replacement},
+        {.name = "ReplacedByAnotherRecognizedImage",
+         .afterRecognition = [](const std::string &image) { replaceFile(image, replacement(true)); },
+         .imageAfter = ImageAfter::ReplacementConverted},
+        {.name = "OverwrittenInPlaceByAnUnrecognizedFile",
+         .afterRecognition = [](const std::string &image) { testfiles::writeFile(image, replacement(false)); },
+         .error = "Cannot write to \"{image}\". It is no longer the firmware image that was opened: it was changed "
+                  "or replaced since. Nothing was written; open the image again.",
+         .imageAfter = ImageAfter::Replacement},
         {.name = "ImageOnReadOnlyMedia",
          .prepare =
              [](Paths &p) {
@@ -172,9 +210,29 @@ const std::vector<Case> &cases()
         {.name = "WriteCutShortByAFileSizeLimit",
          .fileSizeLimit = conversion::kBrandSlotOffset + 1000,
          .error = "Stream write error. File too large."},
+        {.name = "DiskFull", .shimPlan = "write:enospc", .error = "Stream write error. No space left on device."},
         {.name = "ShortWriteThenEio", .shimPlan = "write:short write:eio", .error = "Stream write error. Input/output error."},
         {.name = "FsyncFails", .shimPlan = "fsync:eio", .error = "Stream write error. Input/output error."},
         {.name = "CloseFails", .shimPlan = "close:eio", .error = "Stream write error. Input/output error."},
+        // The disk says it stored the block but holds a different byte: the
+        // read-back catches it and the slot is put back.
+        {.name = "WriteStoresAWrongByte",
+         .shimPlan = "write:flip",
+         .error = "The block read back from \"{image}\" differs from the one written."},
+        // Another conversion of the same image holds it: this one waits, then
+        // gives up without writing.
+        {.name = "HeldByAnotherConversion",
+         .heldByAnotherConversion = true,
+         .error = "Cannot write to \"{image}\". Another conversion of this image is still running; try again when "
+                  "it has finished."},
+        // The close fails and, before the restore, another program puts a
+        // file at the path: nothing is written into that file.
+        {.name = "SwappedBetweenAFailedCloseAndTheRestore",
+         .shimPlan = "close:eio",
+         .swapOnFailedClose = true,
+         .error = "Stream write error. Input/output error. The image could not be put back as it was and may be "
+                  "damaged: do not flash it.",
+         .imageAfter = ImageAfter::Replacement},
         // Nothing can be written any more: the user is told not to trust the image.
         {.name = "WriteAndRestoreFail",
          .shimPlan = "write:short write:eio*",
@@ -224,11 +282,21 @@ const std::vector<Case> &cases()
          .namespaceSetup = R"(mount --bind "$PWD" "$PWD" && mount -o remount,bind,ro "$PWD" && cd "$PWD")",
          .imageAfter = ImageAfter::Converted},
 
+        // Nothing goes wrong.
+        {.name = "Converted", .imageAfter = ImageAfter::Converted},
         // Declined at the confirmation: nothing is staged or written.
         {.name = "AnsweredNo", .answer = Answer::No},
         {.name = "CancelledOrEsc", .answer = Answer::Cancel},
     };
     return table;
+}
+
+const conversion::BrandEntry *brandNamed(const std::string &caption)
+{
+    for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue)
+        if (caption == entry.selectorCaption)
+            return &entry;
+    return nullptr;
 }
 
 const Case *caseNamed(const std::string &name)
@@ -248,7 +316,7 @@ std::string replaced(std::string text, const std::string &what, const std::strin
 
 // ---- The child: one Open and one change command, reported on stdout.
 
-int drive(const Case &c, const std::string &image)
+int drive(const Case &c, const std::string &image, Brand brand)
 {
     int argc = 1;
     char name[] = "fault_tests";
@@ -263,7 +331,7 @@ int drive(const Case &c, const std::string &image)
         QTest::mouseClick(form.BitBtn5, Qt::LeftButton);
         if (c.afterRecognition)
             c.afterRecognition(image);
-        QTest::mouseClick(form.selectorOf(kBrand), Qt::LeftButton);
+        QTest::mouseClick(form.selectorOf(brand), Qt::LeftButton);
         dialogs.confirmAnswers.push_back(c.answer);
         std::optional<testfiles::FileSizeLimit> limit;
         if (c.fileSizeLimit)
@@ -304,7 +372,7 @@ std::string selfPath()
 // output to files in `logs`, and waits at most `limit` for it; a child that
 // does not finish by then is killed.
 ChildRun runChild(const std::vector<std::string> &argv, const std::string &cwd, const std::map<std::string, std::string> &env,
-             const std::string &logs, std::chrono::seconds limit = std::chrono::seconds(30))
+             const std::string &logs, std::chrono::seconds limit = std::chrono::seconds(120))
 {
     std::vector<std::string> environment;
     for (char **e = environ; *e; ++e) {
@@ -423,9 +491,9 @@ Report parse(const std::string &out)
     return report;
 }
 
-Bytes converted(Bytes image)
+Bytes converted(Bytes image, Brand brand = kBrand)
 {
-    const Bytes block = testfiles::payloadBlock(conversion::brandEntry(kBrand).payloadOffset());
+    const Bytes block = testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset());
     std::copy(block.begin(), block.end(), image.begin() + conversion::kBrandSlotOffset);
     return image;
 }
@@ -437,6 +505,27 @@ bool equalOutsideTheSlot(const Bytes &a, const Bytes &b)
     return a.size() == b.size() && std::equal(a.begin(), a.begin() + slot, b.begin()) &&
            std::equal(a.begin() + end, a.end(), b.begin() + end);
 }
+
+// An exclusive lock on a file, as another conversion of it holds one.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string &path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
+    {
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+    }
+    ~HeldLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
 
 class Faults : public ::testing::TestWithParam<Case> {};
 
@@ -495,6 +584,14 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
         env["VORA_FAULT_PLAN"] = c.shimPlan;
         env["VORA_FAULT_LOG"] = shimLog;
     }
+    if (c.swapOnFailedClose) {
+        env["VORA_FAULT_SWAP"] = logs + "/replacement.bin";
+        testfiles::writeFile(env["VORA_FAULT_SWAP"], replacement(false));
+    }
+    // The other conversion: a lock on the image, held until the case is over.
+    std::optional<HeldLock> otherConversion;
+    if (c.heldByAnotherConversion)
+        ASSERT_TRUE(otherConversion.emplace(paths.image).held());
     if (c.namespaceSetup) {
         if (const auto reason = namespaceUnavailable(c, paths, env, logs))
             GTEST_SKIP() << *reason;
@@ -544,6 +641,14 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
         ASSERT_TRUE(fs::is_regular_file(status));
         EXPECT_TRUE(equalOutsideTheSlot(testfiles::readFile(paths.image), original));
         break;
+    case ImageAfter::Replacement:
+        ASSERT_TRUE(fs::is_regular_file(status));
+        EXPECT_TRUE(testfiles::readFile(paths.image) == replacement(false)) << "the other file was written";
+        break;
+    case ImageAfter::ReplacementConverted:
+        ASSERT_TRUE(fs::is_regular_file(status));
+        EXPECT_TRUE(testfiles::readFile(paths.image) == converted(replacement(true)));
+        break;
     }
 
     // Nothing left behind, nothing else touched: the temporary location as
@@ -567,6 +672,66 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
     }
 }
 
+// Two windows convert one image at once, to two brands: the lock lets one
+// write at a time, so the slot ends as exactly one brand's block, never a mix,
+// and a conversion that did not get the image in time says so. Repeated, so
+// that the two overlap in some rounds whatever the machine's speed.
+TEST(Concurrency, TwoConversionsOfOneImageNeverMixTheirBlocks)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::string top = fs::canonical(root.path().toStdString()).string();
+    const Paths paths = pathsUnder(top + "/user");
+    const std::string runtime = top + "/runtime";
+    for (const std::string &folder : {runtime, paths.user, paths.work, paths.tmp})
+        fs::create_directories(folder);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::map<std::string, std::string> env = {
+        {"TMPDIR", paths.tmp}, {"XDG_RUNTIME_DIR", runtime}, {"QT_QPA_PLATFORM", "offscreen"}};
+    const Brand brands[2] = {Brand::FTE, Brand::Starnet};
+    const std::string lockedOut = "Cannot write to \"" + paths.image +
+                                  "\". Another conversion of this image is still running; try again when it has "
+                                  "finished.";
+
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const Bytes original = testfiles::recognizedImage(kImageLength, static_cast<std::uint32_t>(20 + round));
+        testfiles::writeFile(paths.image, original);
+        ChildRun runs[2];
+        {
+            std::vector<std::thread> children;
+            for (int i = 0; i < 2; ++i) {
+                const std::string logs = top + "/logs" + std::to_string(i);
+                fs::create_directories(logs);
+                children.emplace_back([&, i, logs] {
+                    runs[i] = runChild({selfPath(), "--drive", "Converted", paths.image,
+                                        std::string(conversion::brandEntry(brands[i]).selectorCaption)},
+                                       paths.work, env, logs);
+                });
+            }
+            for (std::thread &child : children)
+                child.join();
+        }
+        std::vector<Brand> succeeded;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(exitedCleanly(runs[i])) << runs[i].err;
+            const std::vector<Box> boxes = parse(runs[i].out).boxes;
+            ASSERT_EQ(boxes.size(), 3u) << runs[i].out;
+            if (boxes[2] == Box{"information", "Information", kSuccess})
+                succeeded.push_back(brands[i]);
+            else
+                EXPECT_EQ(boxes[2], (Box{"error", "Vora_gui v2", lockedOut}));
+        }
+        ASSERT_FALSE(succeeded.empty()) << "neither conversion wrote the image";
+        const Bytes after = testfiles::readFile(paths.image);
+        int holds = 0;
+        for (const Brand brand : succeeded)
+            holds += after == converted(original, brand) ? 1 : 0;
+        EXPECT_EQ(holds, 1) << "the slot is not exactly one converted brand's block";
+        EXPECT_TRUE(testfiles::Sandbox::entries(paths.tmp).empty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Faults, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
@@ -576,13 +741,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 4 && std::string(argv[1]) == "--drive") {
+    // --drive CASE IMAGE [BRAND]: the child's side of a case.
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--drive") {
         const Case *c = caseNamed(argv[2]);
-        if (!c) {
-            std::fprintf(stderr, "no case named %s\n", argv[2]);
+        const conversion::BrandEntry *brand = argc == 5 ? brandNamed(argv[4]) : &conversion::brandEntry(kBrand);
+        if (!c || !brand) {
+            std::fprintf(stderr, "no case or brand named %s %s\n", argv[2], argc == 5 ? argv[4] : "");
             return 2;
         }
-        return drive(*c, argv[3]);
+        return drive(*c, argv[3], brand->brand);
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,9 +6,16 @@
 //   VORA_FAULT_PLAN  what the calls on it do, in order, per kind of call, e.g.
 //                    "write:short write:eio fsync:eio close:eio":
 //                      short  writes half the bytes asked for and reports that
+//                      flip   writes all the bytes with one of them altered
+//                             (the middle one, inverted) and reports success,
+//                             as a disk that stores a wrong byte would
 //                      eio    does nothing and fails with EIO
+//                      enospc does nothing and fails with ENOSPC
 //                      eio*   fails with EIO from then on
 //                    calls past the plan run as usual
+//   VORA_FAULT_SWAP  if set, a file that a failing close renames over
+//                    VORA_FAULT_FILE first, as another program replacing
+//                    the image at that moment would
 //   VORA_FAULT_LOG   every fault taken is appended here as one line, so the
 //                    test can tell that the faults really happened
 //
@@ -29,7 +36,26 @@
 
 namespace {
 
-enum class Fault { Short, Eio, EioForever };
+enum class Fault { Short, Flip, Eio, Enospc, EioForever };
+
+int errorOf(Fault fault)
+{
+    return fault == Fault::Enospc ? ENOSPC : EIO;
+}
+
+const char *nameOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::Short:
+        return "short";
+    case Fault::Flip:
+        return "flip";
+    case Fault::Enospc:
+        return "enospc";
+    default:
+        return "eio";
+    }
+}
 
 struct Plan {
     std::vector<Fault> steps;
@@ -67,6 +93,7 @@ const Fault *nextStep(Plan &plan)
 struct State {
     std::string target;
     std::string logPath;
+    std::string swapWith;
     Plan writes, syncs, closes;
     std::mutex mutex;
 
@@ -76,6 +103,8 @@ struct State {
             target = file;
         if (const char *log = std::getenv("VORA_FAULT_LOG"))
             logPath = log;
+        if (const char *swap = std::getenv("VORA_FAULT_SWAP"))
+            swapWith = swap;
         const char *plan = std::getenv("VORA_FAULT_PLAN");
         std::istringstream steps(plan ? plan : "");
         for (std::string step; steps >> step;) {
@@ -84,7 +113,11 @@ struct State {
                 continue;
             const std::string kind = step.substr(0, colon), what = step.substr(colon + 1);
             Plan *p = kind == "write" ? &writes : kind == "fsync" ? &syncs : kind == "close" ? &closes : nullptr;
-            const Fault fault = what == "short" ? Fault::Short : what == "eio*" ? Fault::EioForever : Fault::Eio;
+            const Fault fault = what == "short"    ? Fault::Short
+                                : what == "flip"   ? Fault::Flip
+                                : what == "enospc" ? Fault::Enospc
+                                : what == "eio*"   ? Fault::EioForever
+                                                   : Fault::Eio;
             if (p)
                 p->steps.push_back(fault);
         }
@@ -106,7 +139,7 @@ void logFault(const char *kind, Fault fault)
     const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    const std::string line = std::string(kind) + (fault == Fault::Short ? " short\n" : " eio\n");
+    const std::string line = std::string(kind) + " " + nameOf(fault) + "\n";
     realWrite(fd, line.data(), line.size());
     ::close(fd);
 }
@@ -126,18 +159,25 @@ bool isTarget(int fd)
     return n > 0 && static_cast<std::size_t>(n) == target.size() && std::memcmp(link, target.data(), target.size()) == 0;
 }
 
-template <typename Write> ssize_t faultyWrite(int fd, size_t count, Write &&write)
+// `write(data, count)` does the real write.
+template <typename Write> ssize_t faultyWrite(int fd, const void *buffer, size_t count, Write &&write)
 {
     if (!isTarget(fd))
-        return write(count);
+        return write(buffer, count);
     std::lock_guard lock(state().mutex);
     const Fault *step = nextStep(state().writes);
     if (!step)
-        return write(count);
+        return write(buffer, count);
     logFault("write", *step);
     if (*step == Fault::Short && count > 1)
-        return write(count / 2);
-    errno = EIO;
+        return write(buffer, count / 2);
+    if (*step == Fault::Flip && count > 0) {
+        std::vector<unsigned char> altered(static_cast<const unsigned char *>(buffer),
+                                           static_cast<const unsigned char *>(buffer) + count);
+        altered[count / 2] = static_cast<unsigned char>(~altered[count / 2]);
+        return write(altered.data(), count);
+    }
+    errno = errorOf(*step);
     return -1;
 }
 
@@ -149,8 +189,8 @@ int faultySync(int fd, SyncFn sync)
     const Fault *step = nextStep(state().syncs);
     if (!step)
         return sync(fd);
-    logFault("fsync", Fault::Eio);
-    errno = EIO;
+    logFault("fsync", *step);
+    errno = errorOf(*step);
     return -1;
 }
 
@@ -161,19 +201,19 @@ extern "C" {
 ssize_t write(int fd, const void *buffer, size_t count)
 {
     static const WriteFn next = real<WriteFn>("write");
-    return faultyWrite(fd, count, [&](size_t n) { return next(fd, buffer, n); });
+    return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n); });
 }
 
 ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset)
 {
     static const PwriteFn next = real<PwriteFn>("pwrite");
-    return faultyWrite(fd, count, [&](size_t n) { return next(fd, buffer, n, offset); });
+    return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n, offset); });
 }
 
 ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset)
 {
     static const PwriteFn next = real<PwriteFn>("pwrite64");
-    return faultyWrite(fd, count, [&](size_t n) { return next(fd, buffer, n, offset); });
+    return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n, offset); });
 }
 
 int fsync(int fd)
@@ -199,8 +239,10 @@ int close(int fd)
     const int result = next(fd);
     if (!step)
         return result;
-    logFault("close", Fault::Eio);
-    errno = EIO;
+    logFault("close", *step);
+    if (!state().swapWith.empty())
+        ::rename(state().swapWith.c_str(), state().target.c_str());
+    errno = errorOf(*step);
     return -1;
 }
 

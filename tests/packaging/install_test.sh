@@ -75,7 +75,7 @@ xvfb_start
 mkdir "$work/run"
 (cd "$work/run" && exec "${command[@]}") >"$work/app.log" 2>&1 &
 app=$!
-if window=$(wait_for_window 'Vora_gui v2  By Kemrin7' 20); then
+if window=$(wait_for_window 'Vora_gui v2  By Kemrin7'); then
     echo "ok: '$exec_line' shows the window"
     check "WM_CLASS instance = StartupWMClass" "$(field StartupWMClass)" \
         "$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\([^"]*\)".*/\1/p')"
