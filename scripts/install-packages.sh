@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config          # the build
     qt6-base-dev zlib1g-dev            # the program
+    libcli11-dev nlohmann-json3-dev    # vora_brand's arguments and JSON
     libgtest-dev libbenchmark-dev      # tests and benchmarks
     libx11-dev                         # the start-up benchmark waits for the window's map
     xvfb xdotool x11-utils imagemagick # tests in a real window, screenshots
     fonts-dejavu-core fonts-comic-neue # the window's fonts
     desktop-file-utils appstream       # validating the desktop entry and metainfo
-    dpkg-dev file                      # the .deb: dpkg-shlibdeps, dpkg-deb
+    dpkg-dev file lintian              # the .deb: dpkg-shlibdeps, dpkg-deb, its check
 )
 # The Windows build and its tests under Wine, without what these packages
 # merely recommend (Wine's 32-bit half, its desktop integration).
