@@ -32,14 +32,19 @@ OVERLAPPED at(std::uint64_t offset)
     return position;
 }
 
+bool creates(OpenMode mode)
+{
+    return mode == OpenMode::CreateOrTruncate || mode == OpenMode::CreateNew;
+}
+
 std::string openVerb(OpenMode mode)
 {
-    return mode == OpenMode::CreateOrTruncate ? "Cannot create file \"" : "Cannot open file \"";
+    return creates(mode) ? "Cannot create file \"" : "Cannot open file \"";
 }
 
 [[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, int errorCode)
 {
-    if (mode == OpenMode::CreateOrTruncate)
+    if (creates(mode))
         throw StreamError(cannotCreateText(path, errorCode));
     throw StreamError(cannotOpenText(path, errorCode));
 }
@@ -78,6 +83,10 @@ HANDLE openHandle(const std::wstring &wide, OpenMode mode)
         return ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     }
+    case OpenMode::CreateNew:
+        // The name must be free; a link under it counts as taken.
+        return ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;

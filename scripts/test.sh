@@ -16,3 +16,5 @@ fi
 cmake --build build-win -j"$(nproc)"
 cd build-win
 ctest --output-on-failure -j2
+# A skipped test says why; ctest itself shows only that it was skipped.
+grep -h -A1 ': Skipped$' Testing/Temporary/LastTest.log | grep -v -e ': Skipped$' -e '^--$' | sed 's/^/skipped: /' || true
