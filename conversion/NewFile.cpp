@@ -52,7 +52,15 @@ void writeNewFile(const std::string &path, ExistingFile existing,
         throw StreamError("Cannot create file \"" + path + "\". It names a folder");
 
     const std::string temporary = temporaryName(target);
-    platform::FileStream(temporary, platform::OpenMode::CreateNew).close();
+    try {
+        platform::FileStream(temporary, platform::OpenMode::CreateNew).close();
+    } catch (const StreamError &failure) {
+        // Told about the file the user named, not about our temporary one.
+        std::string text = failure.what();
+        if (const auto at = text.find(temporary); at != std::string::npos)
+            text.replace(at, temporary.size(), path);
+        throw StreamError(text);
+    }
     try {
         fill(temporary);
         platform::FileStream written(temporary, platform::OpenMode::WriteExisting);
