@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine64 in a private Wine prefix:
-#   cmake/wine.sh FOLDER PROGRAM.exe [ARGUMENT...]
+#   cmake/wine.sh FOLDER [--temp-via WITH_TEMP.exe] PROGRAM.exe [ARGUMENT...]
 #   cmake/wine.sh FOLDER --stop     waits for the prefix's wineserver to end
-# The prefix is made on first use (under a lock, as tests run in parallel)
-# with no display, no menu entries and no Mono or Gecko, and Wine's HOME and
-# XDG folders point into FOLDER too, so nothing outside it is touched.
+# The prefix is made in FOLDER on first use (under a lock, as tests run in
+# parallel), with no display, no menu entries and no Mono or Gecko. Wine's
+# HOME, XDG folders and TMPDIR (where its server keeps its socket) are in
+# FOLDER too, so nothing outside it is touched.
+#
+# Wine gives programs the TMP and TEMP of the prefix's registry, never the
+# caller's. With --temp-via, a TMPDIR set by the caller reaches the program
+# as TMP and TEMP through WITH_TEMP.exe (tests/windows/with_temp.cpp).
 set -euo pipefail
 folder=$1
 shift
-mkdir -p "$folder/home"
+mkdir -p "$folder/home" "$folder/tmp"
 folder=$(cd "$folder" && pwd)
 
 wine=$(command -v wine64 || true)
@@ -17,11 +22,12 @@ wineserver=$(command -v wineserver || true)
 [ -n "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
 [ -x "$wine" ] || { echo "wine64 is not installed (Debian package wine64)" >&2; exit 1; }
 
+program_tmp=${TMPDIR:-}
 export WINEPREFIX=$folder/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=;mshtml='
 export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_DATA_HOME=$folder/home/.local/share \
-    XDG_CACHE_HOME=$folder/home/.cache
+    XDG_CACHE_HOME=$folder/home/.cache TMPDIR=$folder/tmp
 unset DISPLAY WAYLAND_DISPLAY
 
 if [ "${1:-}" = --stop ]; then
@@ -42,5 +48,16 @@ if [ ! -f "$folder/prefix-ready" ]; then
         touch "$folder/prefix-ready"
     fi
     exec 9>&-
+fi
+
+if [ "${1:-}" = --temp-via ]; then
+    helper=$2
+    shift 2
+    if [ -n "$program_tmp" ]; then
+        # The host's / is drive Z: in the prefix.
+        case $program_tmp in /*) ;; *) program_tmp=$PWD/$program_tmp ;; esac
+        export VORA_TEMP="Z:${program_tmp//\//\\}"
+        exec "$wine" "$helper" "$@"
+    fi
 fi
 exec "$wine" "$@"
