@@ -192,17 +192,6 @@ void FileStream::write(const void *buffer, std::size_t count)
     position_ += done;
 }
 
-void FileStream::copyFrom(FileStream &source, std::size_t count)
-{
-    unsigned char chunk[64 * 1024];
-    while (count > 0) {
-        const std::size_t n = std::min(count, sizeof chunk);
-        source.read(chunk, n);
-        write(chunk, n);
-        count -= n;
-    }
-}
-
 void FileStream::truncate(std::uint64_t length)
 {
     written_ = true;
