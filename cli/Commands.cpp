@@ -174,6 +174,27 @@ std::string blockInWords(const BrandEntry *held)
     return held ? "the " + std::string(held->selectorCaption) + " block" : "a block not carried by this tool";
 }
 
+// The image a command writes: loaded whole when a copy is to be written
+// (--output), otherwise only checked field by field on the file (the slot
+// write checks it again on its own handle). Otherwise reports why not and
+// gives the exit code.
+std::optional<ExitCode> checkTarget(FirmwareImage &image, const std::string &path, const Output &output)
+{
+    if (!output.file) {
+        try {
+            platform::FileStream file(path, platform::OpenMode::ReadExisting);
+            const bool recognized = IdentifyFirmware(file);
+            file.close();
+            if (recognized)
+                return std::nullopt;
+        } catch (const std::exception &error) {
+            return failure(path, error);
+        }
+    }
+    // Loaded whole, also to tell why it is not recognized.
+    return loadRecognized(image, path);
+}
+
 const BrandEntry *brandInSlot(const FirmwareImage &image)
 {
     const Span slot = bytesOf(image, kBrandSlotOffset, kBrandBlockSize);
@@ -405,7 +426,7 @@ ExitCode convert(const std::string &brand, const std::string &imagePath, const O
 {
     const BrandEntry &entry = brandNamed(brand);
     FirmwareImage image;
-    if (const auto refused = loadRecognized(image, imagePath))
+    if (const auto refused = checkTarget(image, imagePath, output))
         return *refused;
     std::unique_ptr<StagedPayload> staged;
     BrandBlockBuffer buffer;
@@ -482,7 +503,7 @@ ExitCode apply(const std::optional<std::string> &blockFile, const std::optional<
     if (const BlockVerdict verdict = checkBlockLayout(block); !verdict.passes())
         return refuse(verdict);
 
-    if (const auto refused = loadRecognized(image, imagePath))
+    if (const auto refused = checkTarget(image, imagePath, output))
         return *refused;
     const ExitCode code =
         writeResult(imagePath, output, image, [&](const std::string &target) { writeBrandSlot(target, block); });
