@@ -26,6 +26,10 @@ recognized "$work/images/image.bin" 2097152
 recognized "$work/images/short.bin" 1245206
 recognized "$work/images/big.bin" 2097153
 head -c 2097152 /dev/urandom >"$work/images/plain.bin"
+# A name beyond the ANSI code page, with spaces: UTF-16 on the command line
+# of vora_brand.exe, UTF-8 in what it prints.
+named='Прошивка ü 固件 image.bin'
+recognized "$work/images/$named" 2097152
 cp "$work/images/"* "$work/linux/"
 cp "$work/images/"* "$work/windows/"
 
@@ -68,6 +72,10 @@ run same apply --block block.bin short.bin
 run same apply --from image.bin --output applied.bin plain.bin
 run same apply --block plain.bin image.bin
 run same convert --brand digiclass big.bin
+run same info "$named"
+run same convert --brand starnet --output "out é 固件.bin" "$named"
+run same convert --brand fte "$named"
+run same info --json "$named" "out é 固件.bin"
 run same convert --brand digiclass plain.bin
 run code info missing.bin
 run code convert --brand fte missing.bin
@@ -80,6 +88,7 @@ if ! diff <(cd "$work/linux" && ls -A) <(cd "$work/windows" && ls -A) >/dev/null
     status=1
 fi
 for file in "$work/linux/"*; do
+    [ -e "$file" ] || continue
     name=$(basename "$file")
     if cmp -s "$file" "$work/windows/$name"; then
         echo "ok: $name is the same ($(stat -c %s "$file") bytes)"
