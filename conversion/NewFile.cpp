@@ -26,7 +26,11 @@ std::string temporaryName(const fs::path &target)
     std::string suffix;
     for (int shift = 60; shift >= 0; shift -= 4)
         suffix += digits[(value >> shift) & 0xF];
-    const std::string name = "." + platform::utf8String(target.filename()) + "." + suffix + ".tmp";
+    std::string name = ".";
+    name += platform::utf8String(target.filename());
+    name += '.';
+    name += suffix;
+    name += ".tmp";
     return platform::utf8String(target.parent_path() / platform::utf8Path(name));
 }
 

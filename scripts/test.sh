@@ -17,4 +17,5 @@ cmake --build build-win -j"$(nproc)"
 cd build-win
 ctest --output-on-failure -j2
 # A skipped test says why; ctest itself shows only that it was skipped.
-grep -h -A1 ': Skipped$' Testing/Temporary/LastTest.log | grep -v -e ': Skipped$' -e '^--$' | sed 's/^/skipped: /' || true
+grep -h -A1 ': Skipped$' Testing/Temporary/LastTest.log | grep -v -e ': Skipped$' -e '^--$' | sort | uniq -c |
+    sed 's/^ *\([0-9]*\) /skipped (\1): /' || true
