@@ -1,18 +1,34 @@
 #pragma once
 
-#include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
 
-// One of the pictures the executable carries, decoded by the reader of its
-// own format (named by the suffix) only. Left to detect the format, Qt asks
-// every image plugin first whether it reads the file, and as no plugin claims
-// PNG, the first PNG would load all of them (TIFF, WebP, MNG, ... with their
-// libraries) at start-up, for nothing.
-inline QPixmap loadPicture(const QString &path)
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+// One of the pictures the executable carries as pixels (":/pictures/NAME",
+// written at build time by resources/repack_picture.cpp): a 16-byte header,
+// then the rows in the format a raster pixmap keeps. The pixmap shares the
+// executable's bytes where they are aligned as QImage needs: nothing is
+// decoded or copied, and no image plugin or decoder library is loaded.
+inline QPixmap loadPicture(const QString &name)
 {
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QResource resource(QStringLiteral(":/pictures/") + name);
+    const uchar *data = resource.data();
+    std::uint32_t header[4];
+    if (!data || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() < static_cast<qint64>(sizeof header))
+        throw std::logic_error("no picture " + name.toStdString());
+    std::memcpy(header, data, sizeof header);
+    const auto width = static_cast<int>(header[1]), height = static_cast<int>(header[2]);
+    if (header[0] != 0x58495056 || resource.size() != static_cast<qint64>(sizeof header) + qint64(width) * height * 4)
+        throw std::logic_error("picture " + name.toStdString() + " is damaged");
+    const uchar *pixels = data + sizeof header;
+    QImage image(pixels, width, height, width * 4, static_cast<QImage::Format>(header[3]));
+    if (reinterpret_cast<std::uintptr_t>(pixels) % 4 != 0)
+        image = image.copy();
+    return QPixmap::fromImage(std::move(image));
 }

@@ -6,15 +6,20 @@
 #include "platform/ErrorBox.h"
 #include "platform/Paths.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -77,6 +82,7 @@ TForm1::TForm1(platform::Dialogs &dialogs, QWidget *parent)
     setAutoFillBackground(true);
     setGeometry(268, 282, 452, 218);
     setFixedSize(452, 218);
+    setAcceptDrops(true);
 
     buildControls();
     connectHandlers();
@@ -110,11 +116,32 @@ void TForm1::buildControls()
     }
     Panel1->setPalette(palette);
 
+    // The named members, by the names the catalogue gives the brands' controls.
+    const std::pair<std::string_view, QRadioButton *TForm1::*> selectorMembers[] = {
+        {"RadioButton1", &TForm1::RadioButton1}, {"RadioButton2", &TForm1::RadioButton2},
+        {"RadioButton3", &TForm1::RadioButton3}, {"RadioButton4", &TForm1::RadioButton4},
+        {"RadioButton5", &TForm1::RadioButton5}};
+    const std::pair<std::string_view, QLabel *TForm1::*> previewMembers[] = {
+        {"Image1", &TForm1::Image1}, {"Image2", &TForm1::Image2}, {"Image3", &TForm1::Image3},
+        {"Image4", &TForm1::Image4}, {"Image6", &TForm1::Image6}};
+    const std::pair<std::string_view, QPushButton *TForm1::*> actionMembers[] = {
+        {"BitBtn1", &TForm1::BitBtn1}, {"BitBtn2", &TForm1::BitBtn2}, {"BitBtn3", &TForm1::BitBtn3},
+        {"BitBtn4", &TForm1::BitBtn4}, {"BitBtn6", &TForm1::BitBtn6}};
+    const auto bind = [this](const auto &members, std::string_view name, auto *widget) {
+        widget->setObjectName(qs(name));
+        for (const auto &[memberName, member] : members)
+            if (memberName == name) {
+                this->*member = widget;
+                return;
+            }
+        throw std::logic_error("no control named " + std::string(name));
+    };
+
     QRadioButton *previous = nullptr;
     for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
         const BrandEntry &entry = kBrandCatalogue[i];
         auto *selector = place(new QRadioButton(qs(entry.selectorCaption), Panel1), kSelectorPlaces[i]);
-        selector->setObjectName(qs(entry.selector));
+        bind(selectorMembers, entry.selector, selector);
         selector->setFont(comicSans(12));
         selector->setChecked(entry.brand == conversion::kDefaultBrand);
         if (previous)
@@ -122,16 +149,18 @@ void TForm1::buildControls()
         previous = selector;
 
         auto *preview = place(new QLabel(this), kPreviewPlace);
-        preview->setObjectName(qs(entry.preview));
+        bind(previewMembers, entry.preview, preview);
         preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         preview->hide();
 
         // Never visible: raised by the change command only.
         auto *action = new QPushButton(qs(entry.actionCaption), this);
-        action->setObjectName(qs(entry.action));
+        bind(actionMembers, entry.action, action);
         action->setGeometry(-100, -100 - 30 * static_cast<int>(i), 75, 25);
         action->setFocusPolicy(Qt::NoFocus);
         action->hide();
+
+        brands_[i] = {selector, preview, action};
     }
     setTabOrder(previous, BitBtn5);
     setTabOrder(BitBtn5, Edit1);
@@ -141,7 +170,7 @@ void TForm1::buildControls()
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const QPixmap glyph = loadPicture(QStringLiteral(":/pictures/floppy.png"));
+    const QPixmap glyph = loadPicture(QStringLiteral("floppy.pixels"));
     QIcon icon;
     icon.addPixmap(glyph, QIcon::Normal);
     icon.addPixmap(glyph, QIcon::Disabled);
@@ -153,27 +182,6 @@ void TForm1::buildControls()
     Image5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     banner_ = new QMovie(QStringLiteral(":/pictures/banner.gif"), QByteArray(), this);
     Image5->setMovie(banner_);
-
-    const auto child = [this](auto *&member, const char *name) {
-        member = findChild<std::remove_reference_t<decltype(*member)> *>(QLatin1String(name));
-        if (!member)
-            throw std::logic_error(std::string("no control named ") + name);
-    };
-    child(RadioButton1, "RadioButton1");
-    child(RadioButton2, "RadioButton2");
-    child(RadioButton3, "RadioButton3");
-    child(RadioButton4, "RadioButton4");
-    child(RadioButton5, "RadioButton5");
-    child(Image1, "Image1");
-    child(Image2, "Image2");
-    child(Image3, "Image3");
-    child(Image4, "Image4");
-    child(Image6, "Image6");
-    child(BitBtn1, "BitBtn1");
-    child(BitBtn2, "BitBtn2");
-    child(BitBtn3, "BitBtn3");
-    child(BitBtn4, "BitBtn4");
-    child(BitBtn6, "BitBtn6");
 
     Panel1->setEnabled(false);
     BitBtn5->setFocus();
@@ -212,32 +220,41 @@ void TForm1::connectHandlers()
     onClick(BitBtn6, &TForm1::BitBtn6Click);
 }
 
-QRadioButton *TForm1::selectorOf(Brand brand) const
+const TForm1::BrandControls &TForm1::controlsOf(Brand brand) const
 {
-    return findChild<QRadioButton *>(qs(conversion::brandEntry(brand).selector));
+    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
+        if (kBrandCatalogue[i].brand == brand)
+            return brands_[i];
+    throw std::logic_error("unknown brand");
 }
 
-QLabel *TForm1::previewOf(Brand brand) const
+Brand TForm1::brandOfSelector(const QRadioButton *selector) const
 {
-    return findChild<QLabel *>(qs(conversion::brandEntry(brand).preview));
+    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
+        if (brands_[i].selector == selector)
+            return kBrandCatalogue[i].brand;
+    throw std::logic_error("no brand for this selector");
 }
 
-QPushButton *TForm1::actionOf(Brand brand) const
+Brand TForm1::brandOfAction(const QPushButton *action) const
 {
-    return findChild<QPushButton *>(qs(conversion::brandEntry(brand).action));
+    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
+        if (brands_[i].action == action)
+            return kBrandCatalogue[i].brand;
+    throw std::logic_error("no brand for this action");
 }
 
 void TForm1::showOnlyPreviewOf(Brand brand)
 {
-    for (const BrandEntry &entry : kBrandCatalogue) {
-        QLabel *preview = previewOf(entry.brand);
-        if (entry.brand != brand) {
+    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
+        QLabel *preview = brands_[i].preview;
+        if (kBrandCatalogue[i].brand != brand) {
             preview->hide();
             continue;
         }
         // Pictures are decoded when first shown, not at start-up.
         if (preview->pixmap().isNull())
-            preview->setPixmap(loadPicture(QStringLiteral(":/pictures/") + qs(entry.picture)));
+            preview->setPixmap(loadPicture(qs(kBrandCatalogue[i].picture)));
         preview->show();
     }
 }
@@ -248,11 +265,14 @@ void TForm1::BitBtn5Click()
 {
     const std::optional<QString> chosen =
         dialogs_.openFile(this, QStringLiteral("VORA Firmware"), QStringLiteral("*.bin"), lastChosenName_);
-    if (!chosen)
-        return;
-    lastChosenName_ = *chosen;
+    if (chosen)
+        openChosenFile(*chosen);
+}
 
-    firmwareImage_.load(platform::nativePath(*chosen));
+void TForm1::openChosenFile(const QString &name)
+{
+    lastChosenName_ = name;
+    firmwareImage_.load(platform::nativePath(name));
     if (conversion::StarsatFingerprint(firmwareImage_))
         selectorOf(Brand::Starsat)->setChecked(true);
     if (!conversion::IdentifyFirmware(firmwareImage_))
@@ -260,8 +280,8 @@ void TForm1::BitBtn5Click()
 
     dialogs_.information(this, kRecognizedMessage);
     Panel1->setEnabled(true);
-    Edit1->setText(*chosen);
-    recognizedFirmwarePath_ = platform::nativePath(*chosen);
+    Edit1->setText(name);
+    recognizedFirmwarePath_ = platform::nativePath(name);
 }
 
 // The change command: confirm, stage the payload, and raise the hidden action
@@ -273,9 +293,9 @@ void TForm1::SpeedButton1Click()
     stagedPayload_ = conversion::StagePayload();
     // The staging folder goes with whatever is in it, however the action ends.
     const auto release = qScopeGuard([this] { stagedPayload_.reset(); });
-    for (const BrandEntry &entry : kBrandCatalogue) {
-        if (selectorOf(entry.brand)->isChecked()) {
-            actionOf(entry.brand)->click();
+    for (const BrandControls &controls : brands_) {
+        if (controls.selector->isChecked()) {
+            controls.action->click();
             return;
         }
     }
@@ -293,25 +313,61 @@ void TForm1::writeBrandBlockOf(Brand brand)
     dialogs_.information(this, kSuccessMessage);
 }
 
+void TForm1::RadioButton1Click() { showOnlyPreviewOf(brandOfSelector(RadioButton1)); }
+void TForm1::RadioButton2Click() { showOnlyPreviewOf(brandOfSelector(RadioButton2)); }
+void TForm1::RadioButton3Click() { showOnlyPreviewOf(brandOfSelector(RadioButton3)); }
+void TForm1::RadioButton4Click() { showOnlyPreviewOf(brandOfSelector(RadioButton4)); }
+void TForm1::RadioButton5Click() { showOnlyPreviewOf(brandOfSelector(RadioButton5)); }
+
+void TForm1::BitBtn1Click() { writeBrandBlockOf(brandOfAction(BitBtn1)); }
+void TForm1::BitBtn2Click() { writeBrandBlockOf(brandOfAction(BitBtn2)); }
+void TForm1::BitBtn3Click() { writeBrandBlockOf(brandOfAction(BitBtn3)); }
+void TForm1::BitBtn4Click() { writeBrandBlockOf(brandOfAction(BitBtn4)); }
+void TForm1::BitBtn6Click() { writeBrandBlockOf(brandOfAction(BitBtn6)); }
+
 namespace {
-Brand brandOfControl(const QObject *control, const BrandEntry *(*lookup)(std::string_view))
+
+// The one local file a drag carries, if that is all it carries and the file
+// is not a folder; empty otherwise (several files, text, a remote address).
+QString droppableFile(const QMimeData *data)
 {
-    const QByteArray name = control->objectName().toUtf8();
-    const BrandEntry *entry = lookup(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
-    if (!entry)
-        throw std::logic_error("no brand for control " + name.toStdString());
-    return entry->brand;
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    const QString name = urls.constFirst().toLocalFile();
+    if (name.isEmpty() || QFileInfo(name).isDir())
+        return {};
+    return name;
 }
+
 } // namespace
 
-void TForm1::RadioButton1Click() { showOnlyPreviewOf(brandOfControl(RadioButton1, conversion::brandBySelector)); }
-void TForm1::RadioButton2Click() { showOnlyPreviewOf(brandOfControl(RadioButton2, conversion::brandBySelector)); }
-void TForm1::RadioButton3Click() { showOnlyPreviewOf(brandOfControl(RadioButton3, conversion::brandBySelector)); }
-void TForm1::RadioButton4Click() { showOnlyPreviewOf(brandOfControl(RadioButton4, conversion::brandBySelector)); }
-void TForm1::RadioButton5Click() { showOnlyPreviewOf(brandOfControl(RadioButton5, conversion::brandBySelector)); }
+// Refusing the drag is what makes the system show the no-drop cursor.
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
 
-void TForm1::BitBtn1Click() { writeBrandBlockOf(brandOfControl(BitBtn1, conversion::brandByAction)); }
-void TForm1::BitBtn2Click() { writeBrandBlockOf(brandOfControl(BitBtn2, conversion::brandByAction)); }
-void TForm1::BitBtn3Click() { writeBrandBlockOf(brandOfControl(BitBtn3, conversion::brandByAction)); }
-void TForm1::BitBtn4Click() { writeBrandBlockOf(brandOfControl(BitBtn4, conversion::brandByAction)); }
-void TForm1::BitBtn6Click() { writeBrandBlockOf(brandOfControl(BitBtn6, conversion::brandByAction)); }
+void TForm1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (droppableFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString name = droppableFile(event->mimeData());
+    if (name.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that the program the file came from
+    // is not kept waiting while a message box is up.
+    QMetaObject::invokeMethod(
+        this, [this, name] { guarded([this, &name] { openChosenFile(name); }); }, Qt::QueuedConnection);
+}

@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -46,10 +49,8 @@ public:
     const std::string &RecognizedFirmwarePath() const { return recognizedFirmwarePath_; }
     const conversion::FirmwareImage &FirmwareImage() const { return firmwareImage_; }
 
-    // The controls that stand for a brand, as the catalogue names them.
-    QRadioButton *selectorOf(conversion::Brand brand) const;
-    QLabel *previewOf(conversion::Brand brand) const;
-    QPushButton *actionOf(conversion::Brand brand) const;
+    // The selector that stands for a brand.
+    QRadioButton *selectorOf(conversion::Brand brand) const { return controlsOf(brand).selector; }
 
     // Event handlers. Each runs inside the error box's guard.
     void BitBtn5Click();
@@ -65,16 +66,36 @@ public:
     void BitBtn4Click();
     void BitBtn6Click();
 
+protected:
+    // One local file dropped on the window is opened as Open would open it.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
+    // The window's controls for one brand, in the catalogue's order.
+    struct BrandControls {
+        QRadioButton *selector;
+        QLabel *preview;
+        QPushButton *action;
+    };
+    const BrandControls &controlsOf(conversion::Brand brand) const;
+    conversion::Brand brandOfSelector(const QRadioButton *selector) const;
+    conversion::Brand brandOfAction(const QPushButton *action) const;
+
     void buildControls();
     void connectHandlers();
     template <typename Handler> void guarded(Handler &&handler);
+
+    // What Open does once a name is chosen, in the dialog or by a drop.
+    void openChosenFile(const QString &name);
 
     // The preview rule: show this brand's preview, hide the other four.
     void showOnlyPreviewOf(conversion::Brand brand);
     // What every hidden action does, with its brand's payload offset.
     void writeBrandBlockOf(conversion::Brand brand);
 
+    std::array<BrandControls, conversion::kBrandCatalogue.size()> brands_{};
     platform::Dialogs &dialogs_;
     conversion::FirmwareImage firmwareImage_;
     std::string recognizedFirmwarePath_;

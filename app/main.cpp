@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(loadPicture(QStringLiteral(":/icons/vora_gui-%1.png").arg(size)));
+        icon.addPixmap(loadPicture(QStringLiteral("vora_gui-%1.pixels").arg(size)));
     QApplication::setWindowIcon(icon);
 
     platform::QtDialogs dialogs;

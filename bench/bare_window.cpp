@@ -1,7 +1,8 @@
-// The toolkit's floor for start-up: an empty Qt window with vora_gui's title
-// and fixed client size, and nothing else. Built a second time as
-// text_window, with one push button: the floor of a window that draws any
-// text at all (fonts found, loaded and shaped), shown for comparison.
+// The toolkit's floors for start-up: a Qt window with vora_gui's title and
+// fixed client size. Built as text_window with one labelled push button: the
+// least window that draws any text at all (fonts found, loaded and shaped),
+// the floor of the start-up targets. Built as bare_window with nothing in it,
+// shown for comparison.
 
 #include <QApplication>
 #include <QPushButton>

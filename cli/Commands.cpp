@@ -428,16 +428,30 @@ ExitCode convert(const std::string &brand, const std::string &imagePath, const O
     FirmwareImage image;
     if (const auto refused = checkTarget(image, imagePath, output))
         return *refused;
+    const std::string &written = output.file ? *output.file : imagePath;
     std::unique_ptr<StagedPayload> staged;
     BrandBlockBuffer buffer;
+    // The block is in place but the staged file stayed: told, not a failure.
+    std::optional<std::string> leftBehind;
     const ExitCode code = writeResult(imagePath, output, image, [&](const std::string &target) {
         if (!staged)
             staged = StagePayload();
-        WriteBrandBlock(*staged, entry.payloadOffset(), target, buffer);
+        try {
+            WriteBrandBlock(*staged, entry.payloadOffset(), target, buffer);
+        } catch (const StagedFileLeftBehind &warning) {
+            // Named as the user knows it, not as a copy's temporary name.
+            std::string text = warning.what();
+            if (const auto at = text.find(target); at != std::string::npos)
+                text.replace(at, target.size(), written);
+            leftBehind = text;
+        }
     });
+    staged.reset();
     if (code != ExitCode::Done)
         return code;
-    std::cout << (output.file ? *output.file : imagePath) << ": holds the " << entry.selectorCaption << " block";
+    if (leftBehind)
+        reportError(written, *leftBehind);
+    std::cout << written << ": holds the " << entry.selectorCaption << " block";
     if (output.file)
         std::cout << " (a converted copy of " << imagePath << ")";
     std::cout << '\n';

@@ -154,7 +154,11 @@ void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, 
         staged.close();
     }
     writeBrandSlot(imagePath, buffer);
-    platform::deleteFile(payload.payloadPath());
+    try {
+        platform::removeFile(payload.payloadPath());
+    } catch (const platform::StreamError &failure) {
+        throw StagedFileLeftBehind("The brand block was written into \"" + imagePath + "\". " + failure.what());
+    }
 }
 
 } // namespace conversion

@@ -40,8 +40,16 @@ public:
 // file) and the error is thrown; if that fails too, ImageMayBeDamaged.
 void writeBrandSlot(const std::string &imagePath, const BrandBlockBuffer &block);
 
+// The block is in the image, but the staged "tmp.gps" could not be removed
+// afterwards; the text says both.
+class StagedFileLeftBehind : public platform::StreamError {
+public:
+    using platform::StreamError::StreamError;
+};
+
 // Reads the block at `payloadOffset` of the staged payload into `buffer`,
-// writes it with writeBrandSlot, then deletes the staged "tmp.gps".
+// writes it with writeBrandSlot, then deletes the staged "tmp.gps" (or throws
+// StagedFileLeftBehind).
 void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, const std::string &imagePath,
                      BrandBlockBuffer &buffer);
 

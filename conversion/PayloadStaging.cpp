@@ -23,7 +23,7 @@ StagedPayload::StagedPayload(platform::ResourceStream &resource)
     payload.copyFrom(copy, kBrandPayloadSize);
     payload.close();
     copy.close();
-    platform::deleteFile(copyPath);
+    platform::removeFile(copyPath);
 }
 
 std::unique_ptr<StagedPayload> StagePayload()

@@ -17,13 +17,4 @@ std::string nativePath(const QString &path)
 #endif
 }
 
-QString displayPath(const std::string &path)
-{
-#ifdef Q_OS_WIN
-    return QString::fromStdString(path);
-#else
-    return QFile::decodeName(QByteArray::fromStdString(path));
-#endif
-}
-
 } // namespace platform

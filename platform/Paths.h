@@ -6,9 +6,8 @@
 
 namespace platform {
 
-// File names cross between the window (QString) and the file layer (the
-// system's bytes; UTF-8 on Windows) only through these two.
+// A file name the window holds (QString) in the system's bytes (UTF-8 on
+// Windows), as the file layer takes it.
 std::string nativePath(const QString &path);
-QString displayPath(const std::string &path);
 
 } // namespace platform

@@ -12,6 +12,11 @@ std::string cannotCreateText(const std::string &path, int errorNumber)
     return "Cannot create file \"" + path + "\". " + systemReason(errorNumber);
 }
 
+std::string cannotRemoveText(const std::string &path, int errorNumber)
+{
+    return "Cannot remove file \"" + path + "\". " + systemReason(errorNumber);
+}
+
 std::string streamReadErrorText(int errorNumber)
 {
     return std::string(kStreamReadError) + ". " + systemReason(errorNumber);

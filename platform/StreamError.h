@@ -19,6 +19,7 @@ std::string systemReason(int errorNumber);
 // The texts that the streams throw, each with the system's reason.
 std::string cannotOpenText(const std::string &path, int errorNumber);
 std::string cannotCreateText(const std::string &path, int errorNumber);
+std::string cannotRemoveText(const std::string &path, int errorNumber);
 std::string streamReadErrorText(int errorNumber);
 std::string streamWriteErrorText(int errorNumber);
 // Without a reason: a file or resource shorter than expected, a write that

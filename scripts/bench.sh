@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmarks: Open and conversion against their floors (Google
 # Benchmark); vora_brand as whole processes against dd and cat, and its peak
-# memory; then start-up and peak memory against a bare Qt window, under an
-# Xvfb of our own. Builds a Release configuration in build-bench/ first.
+# memory; then start-up and peak memory against a Qt window of the same size
+# and title with one labelled button, under an Xvfb of our own. Builds a
+# Release configuration in build-bench/ first.
 # Each comparison prints its ratio, the target and PASS or MISS; the exit
 # status is 1 when a target is missed.
 set -euo pipefail
@@ -34,8 +35,9 @@ TMPDIR=$work build-bench/bench/cli_bench "$root/build-bench/cli/vora_brand" "$wo
 echo
 echo "== Start-up"
 xvfb_start
-(cd "$work" && "$root/build-bench/bench/startup_bench" 15 'Vora_gui v2  By Kemrin7' \
-    "$root/build-bench/app/vora_gui" "$root/build-bench/bench/bare_window" "$root/build-bench/bench/text_window") | tee "$work/startup.txt" || status=1
+# The banner's rectangle (352,176 81x25) animates: its pixels do not count.
+(cd "$work" && "$root/build-bench/bench/startup_bench" 15 'Vora_gui v2  By Kemrin7' 352,176,81,25 \
+    "$root/build-bench/app/vora_gui" "$root/build-bench/bench/text_window" "$root/build-bench/bench/bare_window") | tee "$work/startup.txt" || status=1
 
 echo
 echo "== Summary"

@@ -7,8 +7,8 @@ packages=(
     cmake make g++ pkg-config          # the build
     qt6-base-dev zlib1g-dev            # the program
     libcli11-dev nlohmann-json3-dev    # vora_brand's arguments and JSON
-    libgtest-dev libbenchmark-dev      # tests and benchmarks
-    libx11-dev                         # the start-up benchmark waits for the window's map
+    libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
+    libx11-dev libxdamage-dev          # the start-up benchmark watches the window's map and paint
     xvfb xdotool x11-utils imagemagick # tests in a real window, screenshots
     fonts-dejavu-core fonts-comic-neue # the window's fonts
     desktop-file-utils appstream       # validating the desktop entry and metainfo

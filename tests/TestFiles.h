@@ -1,10 +1,12 @@
 #pragma once
 
-// Small helpers shared by the tests: firmware images made to order, and
-// reading and writing whole files.
+// Small helpers shared by the tests: firmware images made to order and as a
+// conversion leaves them, reading and writing whole files, and the text of a
+// thrown error.
 
 #include "conversion/FirmwareLayout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -41,23 +43,35 @@ inline Bytes recognizedImage(std::size_t length, std::uint32_t seed = 1)
     return image;
 }
 
-// What `action` threw, or "(no error)".
-template <typename Action> std::string errorOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &failure) {
-        return failure.what();
-    }
-    return "(no error)";
-}
-
-inline Bytes readFile(const std::string &path)
+// A whole file, as bytes or (readFile<std::string>) as text.
+template <typename Container = Bytes> Container readFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return Container(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The image as a conversion leaves `original` with `block` written into its
+// brand slot; an image that ends inside the slot grows to the slot's end.
+inline Bytes convertedImage(Bytes original, const Bytes &block)
+{
+    if (original.size() < conversion::kBrandSlotEnd)
+        original.resize(conversion::kBrandSlotEnd);
+    std::copy(block.begin(), block.end(), original.begin() + static_cast<std::ptrdiff_t>(conversion::kBrandSlotOffset));
+    return original;
+}
+
+// The text of what `action` throws as an `Error`; "(no error)" when it throws
+// nothing (anything else it throws goes on).
+template <typename Error = std::exception, typename Action> std::string errorOf(Action &&action)
+{
+    try {
+        action();
+    } catch (const Error &failure) {
+        return failure.what();
+    }
+    return "(no error)";
 }
 
 inline void writeFile(const std::string &path, const Bytes &bytes)

@@ -41,11 +41,7 @@ TEST(BrandCatalogue, EachBrandHasItsControlsAndItsOwnBlock)
         // Blocks are 65,492 bytes, not 64 KiB.
         EXPECT_EQ(entry.payloadOffset(), row.payloadOffset);
         EXPECT_EQ(&brandEntry(row.brand), &entry);
-        EXPECT_EQ(brandBySelector(row.selector), &entry);
-        EXPECT_EQ(brandByAction(row.action), &entry);
     }
-    EXPECT_EQ(brandBySelector("Image5"), nullptr);
-    EXPECT_EQ(brandByAction("BitBtn5"), nullptr);
     EXPECT_EQ(kDefaultBrand, Brand::Starsat);
 }
 

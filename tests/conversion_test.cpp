@@ -19,24 +19,10 @@ namespace {
 
 class Conversion : public ::testing::Test {
 protected:
-    // The image as it should be after writing `block` into `original`.
-    static Bytes converted(Bytes original, const Bytes &block)
-    {
-        if (original.size() < kBrandSlotEnd)
-            original.resize(kBrandSlotEnd);
-        std::copy(block.begin(), block.end(), original.begin() + kBrandSlotOffset);
-        return original;
-    }
-
     std::string errorOfWrite(Brand brand, const std::string &image)
     {
         const std::unique_ptr<StagedPayload> staged = StagePayload();
-        try {
-            WriteBrandBlock(*staged, brandEntry(brand).payloadOffset(), image, buffer);
-        } catch (const std::exception &failure) {
-            return failure.what();
-        }
-        return "(no error)";
+        return testfiles::errorOf([&] { WriteBrandBlock(*staged, brandEntry(brand).payloadOffset(), image, buffer); });
     }
 
     testfiles::Sandbox sandbox;
@@ -60,7 +46,7 @@ TEST_F(Conversion, EachBrandLandsInTheSlotAndNothingElseChanges)
         EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), block);
         const Bytes after = testfiles::readFile(image);
         ASSERT_EQ(after.size(), original.size());
-        EXPECT_TRUE(after == converted(original, block));
+        EXPECT_TRUE(after == testfiles::convertedImage(original, block));
         // The 44 bytes that complete the 64 KiB region keep their values.
         EXPECT_TRUE(std::equal(after.begin() + 0x13FFD4, after.begin() + 0x140000, original.begin() + 0x13FFD4));
     }
@@ -73,7 +59,7 @@ TEST_F(Conversion, AShortRecognizedImageGrowsToTheSlotsEnd)
     EXPECT_EQ(errorOfWrite(Brand::Starnet, image), "(no error)");
     const Bytes after = testfiles::readFile(image);
     EXPECT_EQ(after.size(), 1'310'676u);
-    EXPECT_TRUE(after == converted(original, testfiles::payloadBlock(261'968)));
+    EXPECT_TRUE(after == testfiles::convertedImage(original, testfiles::payloadBlock(261'968)));
 }
 
 TEST_F(Conversion, AnImageThatIsGoneOrAFolderIsNeverCreated)

@@ -11,7 +11,6 @@
 using platform::FileStream;
 using platform::OpenMode;
 using testfiles::Bytes;
-using testfiles::errorOf;
 
 namespace {
 
@@ -20,6 +19,9 @@ protected:
     std::string path(const std::string &name) const { return folder.path(name); }
     testfiles::TempFolder folder;
 };
+
+// Every failure of a stream is a StreamError.
+const auto errorOf = [](auto &&action) { return testfiles::errorOf<platform::StreamError>(action); };
 
 } // namespace
 

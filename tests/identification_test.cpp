@@ -25,12 +25,7 @@ protected:
 
     std::string loadError(const std::string &file)
     {
-        try {
-            image.load(file);
-        } catch (const std::exception &failure) {
-            return failure.what();
-        }
-        return "(no error)";
+        return testfiles::errorOf([&] { image.load(file); });
     }
 
     testfiles::TempFolder folder;

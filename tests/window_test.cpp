@@ -4,17 +4,20 @@
 #include "FileSizeLimit.h"
 #include "PayloadResource.h"
 #include "Sandbox.h"
-#include "platform/ScriptedDialogs.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QImageReader>
+#include <QMimeData>
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -35,7 +40,7 @@ const QString kRecognized = QStringLiteral("Firmware vora (ali_3329E)");
 
 struct Fixture {
     testfiles::Sandbox sandbox;
-    platform::ScriptedDialogs dialogs;
+    testwindow::ScriptedDialogs dialogs;
     TForm1 form{dialogs};
 
     Fixture() { form.show(); }
@@ -59,6 +64,29 @@ struct Fixture {
         QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
     }
 
+    // Drags `data` over the window to `at` and drops it there, through the
+    // window's own drag-and-drop handling, as the system delivers a drop.
+    // The drop is delivered even when the drag was refused, to show that a
+    // refused drag does nothing either way. True when the drag was taken.
+    bool drop(const QMimeData &data, QPoint at = {200, 150})
+    {
+        QWindow *window = form.windowHandle();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &dropped);
+        // The drop's open runs once the drop is over.
+        QCoreApplication::processEvents();
+        const bool taken = enter.isAccepted() && move.isAccepted() && dropped.isAccepted();
+        // The window's verdict is the same all along the drag.
+        if (taken != (enter.isAccepted() || move.isAccepted() || dropped.isAccepted()))
+            qFatal("the drag was taken only in part");
+        return taken;
+    }
+
     // The previews that are visible, by name.
     QStringList visiblePreviews() const
     {
@@ -72,6 +100,17 @@ struct Fixture {
     bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).empty(); }
 };
 
+// What a file manager puts into a drag of these files.
+std::unique_ptr<QMimeData> filesDrag(const QStringList &paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
 Bytes starsatImage(std::size_t length = 2'097'152)
 {
     Bytes image = testfiles::recognizedImage(length);
@@ -79,11 +118,9 @@ Bytes starsatImage(std::size_t length = 2'097'152)
     return image;
 }
 
-Bytes convertedImage(Bytes image, Brand brand)
+Bytes convertedImage(const Bytes &image, Brand brand)
 {
-    const Bytes block = testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset());
-    std::copy(block.begin(), block.end(), image.begin() + conversion::kBrandSlotOffset);
-    return image;
+    return testfiles::convertedImage(image, testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset()));
 }
 
 } // namespace
@@ -109,6 +146,10 @@ private slots:
     void twoConversionsInARow();
     void convertsTheRecognizedImageNotTheLastOpened();
     void conversionFaults();
+    void dropRecognizedImageThenConvert();
+    void dropFilesThatAreNotRecognizedOrMissing();
+    void dragsThatAreRefused_data();
+    void dragsThatAreRefused();
 };
 
 void WindowTest::startState()
@@ -377,7 +418,7 @@ void WindowTest::conversionRoad()
     QTest::mouseClick(f.form.RadioButton4, Qt::LeftButton);
     // While "Success!!" is up, the block is in the file and nothing is staged any more.
     bool reportedWhenDone = false;
-    f.dialogs.whileShown = [&](const platform::ScriptedDialogs::Shown &box) {
+    f.dialogs.whileShown = [&](const testwindow::ScriptedDialogs::Shown &box) {
         if (box.text == QLatin1String("Success!!"))
             reportedWhenDone = !f.stagingLeftover() &&
                                testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass);
@@ -514,6 +555,108 @@ void WindowTest::conversionFaults()
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).last().startsWith(QStringLiteral("Cannot create file \"")));
     QVERIFY(testfiles::readFile(image) == original);
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+}
+
+void WindowTest::dropRecognizedImageThenConvert()
+{
+    Fixture f;
+    const Bytes original = starsatImage();
+    const QString path = f.file("dropped.bin", original);
+    f.form.RadioButton5->setChecked(true);
+
+    QVERIFY(f.drop(*filesDrag({path})));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("open")), QStringList()); // no dialog
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+    QVERIFY(f.form.Panel1->isEnabled());
+    QCOMPARE(f.form.Edit1->text(), path);
+    QCOMPARE(f.form.RecognizedFirmwarePath(), path.toStdString());
+    QVERIFY(f.form.RadioButton3->isChecked()); // the fingerprint preselects Starsat
+    QCOMPARE(f.visiblePreviews(), QStringList{QStringLiteral("Image4")});
+
+    // The next Open starts with the dropped file's name.
+    f.open(std::nullopt);
+    QCOMPARE(f.dialogs.lastInitialName, path);
+
+    // Dropped again, now on the enabled path box: the same again.
+    QVERIFY(f.drop(*filesDrag({path}), f.form.Edit1->geometry().center()));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, kRecognized}));
+
+    QTest::mouseClick(f.form.RadioButton4, Qt::LeftButton);
+    f.change(Answer::Yes);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
+    QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
+    QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
+    QCOMPARE(f.dialogs.unexpected, 0);
+}
+
+void WindowTest::dropFilesThatAreNotRecognizedOrMissing()
+{
+    Fixture f;
+    const QString good = f.file("good.bin", testfiles::recognizedImage(2'097'152));
+    QVERIFY(f.drop(*filesDrag({good})));
+
+    // Not recognized: taken, and passed over in silence as after Open.
+    Bytes other = testfiles::recognizedImage(2'097'152);
+    testfiles::put(other, 0x20, "smt05");
+    const QString unrecognized = f.file("other.bin", other);
+    QVERIFY(f.drop(*filesDrag({unrecognized})));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
+    QCOMPARE(f.form.Edit1->text(), good);
+    QCOMPARE(f.form.RecognizedFirmwarePath(), good.toStdString());
+
+    // Missing: the same error box as Open gives.
+    const QString missing = QString::fromStdString(f.sandbox.path("missing.bin"));
+    QVERIFY(f.drop(*filesDrag({missing})));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
+             QStringList{"Cannot open file \"" + missing + "\". No such file or directory."});
+    QCOMPARE(f.dialogs.shown.last().caption, QStringLiteral("Vora_gui v2"));
+    QCOMPARE(f.form.Edit1->text(), good);
+
+    // Each dropped name is the next Open's starting name, as a chosen one is.
+    f.open(std::nullopt);
+    QCOMPARE(f.dialogs.lastInitialName, missing);
+    QCOMPARE(f.dialogs.unexpected, 0);
+}
+
+void WindowTest::dragsThatAreRefused_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("two files") << "two files";
+    QTest::newRow("text") << "text";
+    QTest::newRow("a remote address") << "remote";
+    QTest::newRow("no address at all") << "empty";
+}
+
+void WindowTest::dragsThatAreRefused()
+{
+    QFETCH(QString, what);
+    Fixture f;
+    const QString a = f.file("a.bin", starsatImage()), b = f.file("b.bin", starsatImage());
+    const QString folder = QString::fromStdString(f.sandbox.path("images.bin"));
+    QVERIFY(QDir().mkpath(folder));
+    f.form.RadioButton1->setChecked(true);
+
+    std::unique_ptr<QMimeData> data;
+    if (what == QLatin1String("folder"))
+        data = filesDrag({folder});
+    else if (what == QLatin1String("two files"))
+        data = filesDrag({a, b});
+    else {
+        data = std::make_unique<QMimeData>();
+        if (what == QLatin1String("text"))
+            data->setText(a);
+        else if (what == QLatin1String("remote"))
+            data->setUrls({QUrl(QStringLiteral("https://example.org/firmware.bin"))});
+    }
+    QVERIFY(!f.drop(*data));
+    // Nothing happened: no box, no load, no preselection, no name kept.
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(f.form.FirmwareImage().length(), std::size_t{0});
+    QVERIFY(f.form.RadioButton1->isChecked());
+    QVERIFY(!f.form.Panel1->isEnabled());
+    f.open(std::nullopt);
+    QCOMPARE(f.dialogs.lastInitialName, QString());
 }
 
 QTEST_MAIN(WindowTest)

@@ -79,8 +79,11 @@ void putField(Bytes &out, std::size_t at, const std::string &text)
 std::string designDocument(const brand_designs::Design &design)
 {
     std::string header = "ScriptGUI menu design\nbrand: " + design.brand + "\n";
-    for (const auto &[key, colour] : design.palette)
-        header += "colour." + key + ": " + colour + "\n";
+    for (const auto &[key, colour] : brand_designs::namedColours(design.colours)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(colour));
+        header += "colour." + key + ": " + hex + "\n";
+    }
     header += "layout: " + design.layout + "\n";
     const std::string skin = "skin: ";
     if (header.size() + skin.size() + 1 > kSkinCodeOffset || design.skinCode.size() != 3)
@@ -92,12 +95,12 @@ std::string designDocument(const brand_designs::Design &design)
 
     std::string menu = "[menu principal]\ntitle: " + design.title + "\n";
     int number = 1;
-    for (const auto &entry : design.entries) {
-        menu += "item." + std::to_string(number++) + ": " + entry.first + "\n";
-        for (const auto &sub : entry.second)
+    for (const brand_designs::MenuEntry &entry : design.entries) {
+        menu += "item." + std::to_string(number++) + ": " + entry.label + "\n";
+        for (const std::string &sub : entry.subEntries)
             menu += "  sub: " + sub + "\n";
     }
-    menu += "highlight: " + design.highlighted + "\n";
+    menu += "highlight: " + design.entries.at(brand_designs::highlightedIndex(design)).label + "\n";
     return header + menu;
 }
 

@@ -46,9 +46,7 @@ int main(int argc, char **argv)
                 brand = &entry;
         if (!brand)
             return usage();
-        const Bytes block = testfiles::payloadBlock(brand->payloadOffset());
-        expected.resize(std::max<std::size_t>(expected.size(), conversion::kBrandSlotEnd));
-        std::copy(block.begin(), block.end(), expected.begin() + conversion::kBrandSlotOffset);
+        expected = testfiles::convertedImage(original, testfiles::payloadBlock(brand->payloadOffset()));
     }
     const Bytes found = testfiles::readFile(path);
     if (found == expected)

@@ -15,7 +15,7 @@
 #include "PayloadResource.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
-#include "platform/ScriptedDialogs.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -323,7 +323,7 @@ int drive(const Case &c, const std::string &image, Brand brand)
     char *argv[] = {name, nullptr};
     QApplication application(argc, argv);
 
-    platform::ScriptedDialogs dialogs;
+    testwindow::ScriptedDialogs dialogs;
     {
         TForm1 form(dialogs);
         form.show();
@@ -356,12 +356,6 @@ struct ChildRun {
     int status = 0;
     std::string out, err;
 };
-
-std::string readText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string selfPath()
 {
@@ -419,8 +413,8 @@ ChildRun runChild(const std::vector<std::string> &argv, const std::string &cwd, 
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    run.out = readText(outPath);
-    run.err = readText(errPath);
+    run.out = testfiles::readFile<std::string>(outPath);
+    run.err = testfiles::readFile<std::string>(errPath);
     return run;
 }
 
@@ -448,7 +442,7 @@ std::map<std::string, std::string> snapshot(const std::string &folder, const std
         else if (fs::is_directory(status))
             what = "folder";
         else if (fs::is_regular_file(status))
-            what = "file: " + readText(path.string());
+            what = "file: " + testfiles::readFile<std::string>(path.string());
         else
             what = "other";
         found[fs::relative(path, folder).string()] = what;
@@ -491,11 +485,9 @@ Report parse(const std::string &out)
     return report;
 }
 
-Bytes converted(Bytes image, Brand brand = kBrand)
+Bytes converted(const Bytes &image, Brand brand = kBrand)
 {
-    const Bytes block = testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset());
-    std::copy(block.begin(), block.end(), image.begin() + conversion::kBrandSlotOffset);
-    return image;
+    return testfiles::convertedImage(image, testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset()));
 }
 
 bool equalOutsideTheSlot(const Bytes &a, const Bytes &b)
@@ -659,7 +651,7 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
 
     // The injected faults really happened, each of them.
     if (c.shimPlan) {
-        const std::string log = readText(shimLog);
+        const std::string log = testfiles::readFile<std::string>(shimLog);
         std::istringstream plan(c.shimPlan);
         std::size_t planned = 0;
         for (std::string step; plan >> step;)

@@ -6,7 +6,7 @@
 #include "PayloadResource.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
-#include "platform/ScriptedDialogs.h"
+#include "ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -48,7 +48,7 @@ TEST(Property, NothingOutsideTheBlockEverChanges)
     char *argv[] = {name, nullptr};
     QApplication application(argc, argv);
     testfiles::Sandbox sandbox;
-    platform::ScriptedDialogs dialogs;
+    testwindow::ScriptedDialogs dialogs;
     TForm1 form(dialogs);
     form.show();
     const std::string path = sandbox.path("image.bin");

@@ -1,6 +1,6 @@
 // Engine cases that only POSIX systems can stage: a lowered file-size limit
-// (RLIMIT_FSIZE), links refused by O_NOFOLLOW, a FIFO, folder modes. The
-// portable engine tests are in the folder above.
+// (RLIMIT_FSIZE), links refused by O_NOFOLLOW, a FIFO, folder modes, a file
+// marked immutable (Linux). The portable engine tests are in the folder above.
 
 #include "conversion/BrandCatalogue.h"
 #include "conversion/BrandConversion.h"
@@ -9,11 +9,18 @@
 #include "platform/FileStream.h"
 #include "platform/StreamError.h"
 #include "FileSizeLimit.h"
+#include "PayloadResource.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +29,40 @@ using platform::FileStream;
 using platform::OpenMode;
 using testfiles::Bytes;
 using testfiles::errorOf;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+namespace {
+
+// Marks a file immutable while it lives: then not even root can remove it.
+// Empty `reason` when that worked.
+struct ImmutableFile {
+    explicit ImmutableFile(const std::string &path) : fd(::open(path.c_str(), O_RDONLY))
+    {
+        int flags = 0;
+        if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+            reason = std::strerror(errno);
+        else if (flags |= FS_IMMUTABLE_FL; ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+            reason = std::strerror(errno);
+        else
+            set = true;
+    }
+    ~ImmutableFile()
+    {
+        int flags = 0;
+        if (set && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+    bool set = false;
+    std::string reason;
+};
+
+} // namespace
 
 TEST(PosixFileStream, CreateNeverFollowsALink)
 {
@@ -91,4 +132,28 @@ TEST(PosixConversion, AWriteCutShortPutsTheSlotBack)
         EXPECT_EQ(error, "Stream write error. File too large");
         EXPECT_TRUE(testfiles::readFile(image) == original) << "the image is byte-identical";
     }
+}
+
+// A staged file that cannot be removed afterwards is reported, and the report
+// says that the block is in the image, as it is.
+TEST(PosixConversion, StagedFileThatStaysIsReportedWithTheBlockWritten)
+{
+    testfiles::Sandbox sandbox;
+    const std::string image = sandbox.work() + "/image.bin";
+    BrandBlockBuffer buffer{};
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    testfiles::writeFile(image, original);
+    const std::unique_ptr<StagedPayload> staged = StagePayload();
+    const std::string gps = staged->payloadPath();
+    {
+        const ImmutableFile pinned(gps);
+        if (!pinned.set)
+            GTEST_SKIP() << "cannot mark a file immutable here (" << pinned.reason << ")";
+        EXPECT_THAT([&] { WriteBrandBlock(*staged, brandEntry(Brand::FTE).payloadOffset(), image, buffer); },
+                    ThrowsMessage<StagedFileLeftBehind>(StrEq("The brand block was written into \"" + image +
+                                                              "\". Cannot remove file \"" + gps +
+                                                              "\". Operation not permitted")));
+    }
+    EXPECT_TRUE(testfiles::readFile(image) ==
+                testfiles::convertedImage(original, testfiles::payloadBlock(brandEntry(Brand::FTE).payloadOffset())));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QList>
 #include <QString>
@@ -9,11 +9,11 @@
 #include <functional>
 #include <optional>
 
-namespace platform {
+namespace testwindow {
 
 // Dialogs for tests: answers come from queues filled beforehand, and every
 // box that would have been shown is recorded. Nothing modal ever runs.
-class ScriptedDialogs final : public Dialogs {
+class ScriptedDialogs final : public platform::Dialogs {
 public:
     struct Shown {
         QString kind;    // "information", "confirm", "error" or "open"
@@ -23,7 +23,7 @@ public:
 
     // What the next confirmation and the next file dialogs answer. An empty
     // queue answers Cancel and counts as an unexpected dialog.
-    std::deque<Answer> confirmAnswers;
+    std::deque<platform::Answer> confirmAnswers;
     std::deque<std::optional<QString>> openAnswers;
 
     QList<Shown> shown;
@@ -36,7 +36,7 @@ public:
     QString lastFilterName, lastPattern, lastInitialName;
 
     void information(QWidget *parent, const QString &text) override;
-    Answer confirm(QWidget *parent, const QString &text) override;
+    platform::Answer confirm(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     std::optional<QString> openFile(QWidget *parent, const QString &filterName, const QString &pattern,
                                     const QString &initialName) override;
@@ -48,4 +48,4 @@ private:
     void record(const QString &kind, const QString &caption, const QString &text);
 };
 
-} // namespace platform
+} // namespace testwindow

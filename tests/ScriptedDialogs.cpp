@@ -1,6 +1,6 @@
 #include "ScriptedDialogs.h"
 
-namespace platform {
+namespace testwindow {
 
 void ScriptedDialogs::record(const QString &kind, const QString &caption, const QString &text)
 {
@@ -14,21 +14,21 @@ void ScriptedDialogs::information(QWidget *, const QString &text)
     record(QStringLiteral("information"), QStringLiteral("Information"), text);
 }
 
-Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
+platform::Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
 {
     record(QStringLiteral("confirm"), QStringLiteral("Confirm"), text);
     if (confirmAnswers.empty()) {
         ++unexpected;
-        return Answer::Cancel;
+        return platform::Answer::Cancel;
     }
-    const Answer answer = confirmAnswers.front();
+    const platform::Answer answer = confirmAnswers.front();
     confirmAnswers.pop_front();
     return answer;
 }
 
 void ScriptedDialogs::error(QWidget *, const QString &text)
 {
-    record(QStringLiteral("error"), QString::fromLatin1(kApplicationTitle), text);
+    record(QStringLiteral("error"), QString::fromLatin1(platform::kApplicationTitle), text);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(QWidget *, const QString &filterName, const QString &pattern,
@@ -59,4 +59,4 @@ QStringList ScriptedDialogs::texts(const QString &kind) const
     return result;
 }
 
-} // namespace platform
+} // namespace testwindow
