@@ -248,4 +248,10 @@ bool deleteFile(const std::string &path)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+void removeFile(const std::string &path)
+{
+    if (!deleteFile(path))
+        throw StreamError(cannotRemoveText(path, lastError()));
+}
+
 } // namespace platform
