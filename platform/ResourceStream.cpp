@@ -1,6 +1,7 @@
 #include "ResourceStream.h"
 
 #include "FileStream.h"
+#include "MemoryAdvice.h"
 #include "StreamError.h"
 
 #include <QDir>
@@ -12,26 +13,40 @@ namespace platform {
 
 namespace {
 
-QByteArray findResource(const std::string &type, const std::string &name)
+// The resource, or an invalid one when the executable carries none such.
+QResource findEntry(const std::string &type, const std::string &name)
 {
     const QString wanted = QString::fromStdString(name);
     const QDir folder(QStringLiteral(":/") + QString::fromStdString(type));
     const QStringList entries = folder.entryList(QDir::Files);
-    for (const QString &entry : entries) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) != 0)
-            continue;
-        const QResource resource(folder.filePath(entry));
-        // Stored uncompressed, the bytes are read in place from the
-        // executable's image; nothing is copied.
-        if (resource.compressionAlgorithm() == QResource::NoCompression)
-            return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
-                                           static_cast<qsizetype>(resource.size()));
-        return resource.uncompressedData();
-    }
-    throw StreamError("Resource " + name + " not found");
+    for (const QString &entry : entries)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return QResource(folder.filePath(entry));
+    return QResource();
+}
+
+QByteArray findResource(const std::string &type, const std::string &name)
+{
+    const QResource resource = findEntry(type, name);
+    if (!resource.isValid())
+        throw StreamError("Resource " + name + " not found");
+    // Stored uncompressed, the bytes are read in place from the
+    // executable's image; nothing is copied.
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                       static_cast<qsizetype>(resource.size()));
+    return resource.uncompressedData();
 }
 
 } // namespace
+
+void setResourceAside(const std::string &type, const std::string &name)
+{
+    const QResource resource = findEntry(type, name);
+    // A compressed resource is copied out when read: its image is read once.
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        adviseReadLater(resource.data(), static_cast<std::size_t>(resource.size()));
+}
 
 ResourceStream::ResourceStream(const std::string &type, const std::string &name)
     : bytes_(findResource(type, name))

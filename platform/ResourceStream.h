@@ -10,6 +10,11 @@ namespace platform {
 
 class FileStream;
 
+// Keeps a resource that is read only when needed out of the program's
+// resident memory until then (see MemoryAdvice.h). Does nothing when the
+// executable carries no such resource: reading it reports that.
+void setResourceAside(const std::string &type, const std::string &name);
+
 // A read-only stream over a resource embedded in the executable. Resources
 // are grouped by type (":/<TYPE>/") and found by name regardless of case.
 class ResourceStream {
