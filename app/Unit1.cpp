@@ -5,7 +5,6 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/Paths.h"
-#include "platform/ResourceStream.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -117,7 +116,7 @@ TForm1::TForm1(platform::Dialogs &dialogs, QWidget *parent)
     // The other previews are read when their brand is first chosen.
     for (const BrandEntry &entry : kBrandCatalogue)
         if (entry.brand != conversion::kDefaultBrand)
-            platform::setResourceAside("pictures", std::string(entry.picture));
+            setPictureAside(qs(entry.picture));
     banner_->start();
 }
 

@@ -84,24 +84,6 @@ void restoreSlotByPath(const std::string &imagePath, const SlotBackup &backup)
                                      "it");
 }
 
-// The identification fields read on the handle that is about to be written,
-// by the same rules as Open: inside the file, and the file no longer than an
-// image can be.
-bool stillIdentifies(FileStream &image)
-{
-    const std::uint64_t length = image.size();
-    if (length > kFirmwareImageCapacity)
-        return false;
-    return identifiesByFields([&](const ImageField &field) {
-        if (field.offset > length || field.bytes.size() > length - field.offset)
-            return false;
-        std::string found(field.bytes.size(), '\0');
-        image.seek(field.offset);
-        image.read(found.data(), found.size());
-        return found == field.bytes;
-    });
-}
-
 void writeAndCheck(FileStream &image, const std::string &imagePath, const BrandBlockBuffer &block)
 {
     image.seek(kBrandSlotOffset);
@@ -124,7 +106,9 @@ void writeBrandSlot(const std::string &imagePath, const BrandBlockBuffer &block)
     if (!image.lockExclusive(kConversionLockWait))
         throw StreamError("Cannot write to \"" + imagePath + "\". Another conversion of this image is still running; "
                           "try again when it has finished.");
-    if (!stillIdentifies(image))
+    // The identification fields, read on the handle that is about to be
+    // written, by the same rules as Open.
+    if (!IdentifyFirmware(image))
         throw StreamError("Cannot write to \"" + imagePath + "\". It is no longer the firmware image that was "
                           "opened: it was changed or replaced since. Nothing was written; open the image again.");
     const SlotBackup backup = backUpSlot(image);

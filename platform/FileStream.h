@@ -11,6 +11,7 @@ enum class OpenMode {
     ReadExisting,     // an existing file, for reading
     WriteExisting,    // an existing file, for reading and writing; never created, never truncated
     CreateOrTruncate, // a new file, or an existing one cut to zero length
+    CreateNew,        // a new file for writing; fails when the name exists, even as a link
 };
 
 // Which file a stream has open, so that a path opened again can be checked

@@ -28,13 +28,21 @@ int openFlags(OpenMode mode)
     case OpenMode::CreateOrTruncate:
         // A link planted under the name is never followed.
         return common | O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    case OpenMode::CreateNew:
+        // O_EXCL: the name must be free; a link under it counts as taken.
+        return common | O_WRONLY | O_CREAT | O_EXCL;
     }
     return common | O_RDONLY;
 }
 
+bool creates(OpenMode mode)
+{
+    return mode == OpenMode::CreateOrTruncate || mode == OpenMode::CreateNew;
+}
+
 [[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, int errorNumber)
 {
-    if (mode == OpenMode::CreateOrTruncate)
+    if (creates(mode))
         throw StreamError(cannotCreateText(path, errorNumber));
     throw StreamError(cannotOpenText(path, errorNumber));
 }
@@ -62,7 +70,7 @@ FileStream::FileStream(const std::string &path, OpenMode mode)
         if (S_ISDIR(st.st_mode))
             throwOpenFailure(path, mode, EISDIR);
         // A FIFO, a socket or a device has no errno of its own to show.
-        const char *verb = mode == OpenMode::CreateOrTruncate ? "Cannot create file \"" : "Cannot open file \"";
+        const char *verb = creates(mode) ? "Cannot create file \"" : "Cannot open file \"";
         throw StreamError(verb + path + "\". It is not a regular file");
     }
     // Back to ordinary blocking I/O for the regular file.

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -15,18 +14,20 @@ class FileStream;
 // executable carries no such resource: reading it reports that.
 void setResourceAside(const std::string &type, const std::string &name);
 
-// A read-only stream over a resource embedded in the executable. Resources
-// are grouped by type (":/<TYPE>/") and found by name regardless of case.
+// A read-only stream over a resource embedded in the executable, found by
+// type and name regardless of case (EmbeddedResource.h). The bytes are read
+// in place; nothing is copied.
 class ResourceStream {
 public:
-    // Throws StreamError when the executable carries no such resource.
+    // Throws StreamError "Resource <name> not found" when the executable
+    // carries no such resource.
     ResourceStream(const std::string &type, const std::string &name);
 
-    // Over bytes supplied by the caller (kept, not copied, by Qt's implicit
-    // sharing): lets tests stage a damaged resource.
-    explicit ResourceStream(QByteArray bytes);
+    // Over bytes that the caller keeps alive for the stream's lifetime: lets
+    // tests stage a damaged resource.
+    explicit ResourceStream(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::uint64_t size() const { return static_cast<std::uint64_t>(bytes_.size()); }
+    std::uint64_t size() const { return bytes_.size(); }
     std::uint64_t position() const { return position_; }
     void seek(std::uint64_t position) { position_ = position; }
 
@@ -37,7 +38,7 @@ public:
     void saveTo(FileStream &target);
 
 private:
-    QByteArray bytes_;
+    std::span<const std::uint8_t> bytes_;
     std::uint64_t position_ = 0;
 };
 

@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config          # the build
     qt6-base-dev zlib1g-dev            # the program
+    libcli11-dev nlohmann-json3-dev    # vora_brand's arguments and JSON
     libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     libx11-dev libxdamage-dev          # the start-up benchmark watches the window's map and paint
     xvfb xdotool x11-utils imagemagick # tests in a real window, screenshots
     fonts-dejavu-core fonts-comic-neue # the window's fonts
     desktop-file-utils appstream       # validating the desktop entry and metainfo
-    dpkg-dev file                      # the .deb: dpkg-shlibdeps, dpkg-deb
+    dpkg-dev file lintian              # the .deb: dpkg-shlibdeps, dpkg-deb, its check
 )
 
 missing=()

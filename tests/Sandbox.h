@@ -1,60 +1,114 @@
 #pragma once
 
-// A test's own temporary location (TMPDIR) and working directory, both fresh
-// folders in a private sandbox, put back as they were afterwards.
+// Scratch folders for tests: TempFolder, a fresh folder removed with
+// everything in it afterwards; Sandbox, a test's own temporary location
+// (TMPDIR) and working directory, both fresh folders, put back as they were
+// afterwards. Standard library only, so that the engine tests build for every
+// system.
 
-#include <QDir>
-#include <QTemporaryDir>
-
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <system_error>
+#include <vector>
 
 namespace testfiles {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate = base / ("vora_test-" + std::to_string(random()));
+            // create_directory is false when the name is taken: try another.
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = candidate.string();
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a scratch folder in " + base.string());
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::string path(const std::string &name) const { return (std::filesystem::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
+
+// Sets or removes an environment variable of this process.
+inline void setEnvironment(const char *name, const std::string *value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name, value ? value->c_str() : "");
+#else
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+#endif
+}
 
 class Sandbox {
 public:
     Sandbox()
     {
-        QDir(root_.path()).mkpath(QStringLiteral("tmp"));
-        QDir(root_.path()).mkpath(QStringLiteral("work"));
+        std::filesystem::create_directory(path("tmp"));
+        std::filesystem::create_directory(path("work"));
         const char *tmp = std::getenv("TMPDIR");
         hadTmp_ = tmp != nullptr;
         if (hadTmp_)
             savedTmp_ = tmp;
         setTemporaryLocation(path("tmp"));
-        savedCwd_ = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(path("work")));
+        savedCwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(path("work"));
     }
     ~Sandbox()
     {
-        QDir::setCurrent(savedCwd_);
-        if (hadTmp_)
-            ::setenv("TMPDIR", savedTmp_.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
+        std::error_code ignored;
+        std::filesystem::current_path(savedCwd_, ignored);
+        setEnvironment("TMPDIR", hadTmp_ ? &savedTmp_ : nullptr);
     }
+    Sandbox(const Sandbox &) = delete;
+    Sandbox &operator=(const Sandbox &) = delete;
 
-    std::string path(const std::string &name) const
-    {
-        return QDir(root_.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
+    std::string path(const std::string &name) const { return root_.path(name); }
     std::string tmp() const { return path("tmp"); }
     std::string work() const { return path("work"); }
 
-    static void setTemporaryLocation(const std::string &folder) { ::setenv("TMPDIR", folder.c_str(), 1); }
+    static void setTemporaryLocation(const std::string &folder) { setEnvironment("TMPDIR", &folder); }
 
-    // Names in a folder, hidden ones included.
-    static QStringList entries(const std::string &folder)
+    // Names in a folder, hidden ones included, sorted; none when the folder
+    // does not exist.
+    static std::vector<std::string> entries(const std::string &folder)
     {
-        return QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        std::vector<std::string> names;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
 private:
-    QTemporaryDir root_;
+    TempFolder root_;
     bool hadTmp_ = false;
     std::string savedTmp_;
-    QString savedCwd_;
+    std::filesystem::path savedCwd_;
 };
 
 } // namespace testfiles

@@ -1,13 +1,11 @@
 #include "platform/FileStream.h"
 #include "platform/StreamError.h"
-#include "FileSizeLimit.h"
+#include "Sandbox.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include <unistd.h>
+#include <filesystem>
 
 using platform::FileStream;
 using platform::OpenMode;
@@ -17,8 +15,8 @@ namespace {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    std::string path(const std::string &name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
-    QTemporaryDir folder;
+    std::string path(const std::string &name) const { return folder.path(name); }
+    testfiles::TempFolder folder;
 };
 
 // Every failure of a stream is a StreamError.
@@ -31,7 +29,7 @@ TEST_F(FileStreamTest, WriteExistingNeitherCreatesNorTruncates)
     const std::string missing = path("missing.bin");
     EXPECT_EQ(errorOf([&] { FileStream f(missing, OpenMode::WriteExisting); }),
               "Cannot open file \"" + missing + "\". No such file or directory");
-    EXPECT_NE(::access(missing.c_str(), F_OK), 0);
+    EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::string file = path("ten.bin");
     testfiles::writeFile(file, Bytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -44,20 +42,12 @@ TEST_F(FileStreamTest, WriteExistingNeitherCreatesNorTruncates)
     EXPECT_EQ(testfiles::readFile(file), (Bytes{0, 1, 0xA, 0xB, 0xC, 5, 6, 7, 8, 9}));
 }
 
-TEST_F(FileStreamTest, CreateTruncatesAndNeverFollowsALink)
+TEST_F(FileStreamTest, CreateTruncatesAndNeedsItsFolder)
 {
     const std::string file = path("old.bin");
     testfiles::writeFile(file, Bytes(100, 7));
     FileStream(file, OpenMode::CreateOrTruncate).close();
     EXPECT_TRUE(testfiles::readFile(file).empty());
-
-    const std::string target = path("target.bin");
-    testfiles::writeFile(target, Bytes{1, 2, 3});
-    const std::string link = path("link.bin");
-    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-    EXPECT_EQ(errorOf([&] { FileStream f(link, OpenMode::CreateOrTruncate); }),
-              "Cannot create file \"" + link + "\". Too many levels of symbolic links");
-    EXPECT_EQ(testfiles::readFile(target), (Bytes{1, 2, 3}));
 
     const std::string noFolder = path("no/such.bin");
     EXPECT_EQ(errorOf([&] { FileStream f(noFolder, OpenMode::CreateOrTruncate); }),
@@ -82,23 +72,6 @@ TEST_F(FileStreamTest, ShortReadsAndCopiesFail)
     EXPECT_EQ(errorOf([&] { copy.copyFrom(stream, 6); }), "Stream read error");
 }
 
-TEST_F(FileStreamTest, AWriteCutShortIsAnError)
-{
-    const std::string file = path("limited.bin");
-    testfiles::writeFile(file, Bytes(4096, 0));
-    FileStream stream(file, OpenMode::WriteExisting);
-    const Bytes data(2048, 0xEE);
-    std::string error;
-    {
-        // The first 1,000 bytes go through, the rest is refused.
-        testfiles::FileSizeLimit limit(3000);
-        stream.seek(2000);
-        error = errorOf([&] { stream.write(data.data(), data.size()); });
-    }
-    EXPECT_EQ(error, "Stream write error. File too large");
-    EXPECT_EQ(testfiles::readFile(file).size(), 4096u);
-}
-
 TEST_F(FileStreamTest, IdentityTellsWhetherAPathStillNamesTheSameFile)
 {
     const std::string file = path("image.bin"), other = path("other.bin");
@@ -108,7 +81,7 @@ TEST_F(FileStreamTest, IdentityTellsWhetherAPathStillNamesTheSameFile)
     EXPECT_EQ(FileStream(file, OpenMode::WriteExisting).identity(), first.identity());
     EXPECT_NE(FileStream(other, OpenMode::ReadExisting).identity(), first.identity());
     // Another file renamed over the path: the path names another file now.
-    ASSERT_EQ(::rename(other.c_str(), file.c_str()), 0);
+    std::filesystem::rename(other, file);
     EXPECT_NE(FileStream(file, OpenMode::ReadExisting).identity(), first.identity());
 }
 

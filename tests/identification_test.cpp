@@ -1,12 +1,11 @@
 #include "conversion/FirmwareImage.h"
 #include "conversion/Identification.h"
+#include "Sandbox.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include <sys/stat.h>
+#include <filesystem>
 
 using namespace conversion;
 using testfiles::Bytes;
@@ -15,7 +14,7 @@ namespace {
 
 class Identification : public ::testing::Test {
 protected:
-    std::string path(const std::string &name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string path(const std::string &name) const { return folder.path(name); }
 
     std::string write(const std::string &name, const Bytes &bytes) const
     {
@@ -28,7 +27,7 @@ protected:
         return testfiles::errorOf([&] { image.load(file); });
     }
 
-    QTemporaryDir folder;
+    testfiles::TempFolder folder;
     FirmwareImage image;
 };
 
@@ -94,13 +93,8 @@ TEST_F(Identification, FilesThatCannotBeLoadedLeaveTheImageEmpty)
     EXPECT_FALSE(IdentifyFirmware(image));
 
     const std::string dir = path("folder.bin");
-    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
     EXPECT_EQ(loadError(dir), "Cannot open file \"" + dir + "\". Is a directory");
-
-    // A FIFO with no writer would block a plain open; it is refused at once.
-    const std::string fifo = path("fifo.bin");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(loadError(fifo), "Cannot open file \"" + fifo + "\". It is not a regular file");
 
     // One byte over 2 MiB: refused before reading, naming the file and its size.
     const std::string large = write("large.bin", testfiles::recognizedImage(2'097'153));

@@ -3,12 +3,12 @@
 #include "conversion/BrandCatalogue.h"
 #include "platform/StreamError.h"
 #include "PayloadResource.h"
+#include "Sandbox.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include <cstdlib>
 #include <map>
-#include <QTemporaryDir>
 
 #include <zlib.h>
 
@@ -154,11 +154,11 @@ TEST(PayloadResource, FurtherRecordsAndFillerFollowTheBlocks)
 
 TEST(PayloadResource, GeneratorIsReproducible)
 {
-    QTemporaryDir folder;
-    const QString a = folder.filePath(QStringLiteral("a")), b = folder.filePath(QStringLiteral("b"));
-    for (const QString &out : {a, b})
-        ASSERT_EQ(QProcess::execute(QStringLiteral(MAKE_PAYLOAD), {out}), 0);
-    const Bytes first = testfiles::readFile(a.toStdString());
-    EXPECT_EQ(first, testfiles::readFile(b.toStdString()));
+    testfiles::TempFolder folder;
+    const std::string a = folder.path("a"), b = folder.path("b");
+    for (const std::string &out : {a, b})
+        ASSERT_EQ(std::system(("\"" MAKE_PAYLOAD "\" \"" + out + "\"").c_str()), 0);
+    const Bytes first = testfiles::readFile(a);
+    EXPECT_EQ(first, testfiles::readFile(b));
     EXPECT_EQ(first, testfiles::payloadResource());
 }

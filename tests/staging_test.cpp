@@ -9,16 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 using namespace conversion;
 using testfiles::Bytes;
-
-namespace {
-
 using testfiles::errorOf;
-
-} // namespace
 
 TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
 {
@@ -31,8 +28,8 @@ TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
         const std::string gps = sandbox.work() + "/tmp.gps", tm = sandbox.work() + "/tmp.tm";
         if (links) {
             testfiles::writeFile(sandbox.path("target"), Bytes{'t'});
-            ASSERT_EQ(::symlink(sandbox.path("target").c_str(), gps.c_str()), 0);
-            ASSERT_EQ(::symlink(sandbox.path("nowhere").c_str(), tm.c_str()), 0);
+            fs::create_symlink(sandbox.path("target"), gps);
+            fs::create_symlink(sandbox.path("nowhere"), tm);
         } else {
             testfiles::writeFile(gps, Bytes{'m', 'i', 'n', 'e'});
             testfiles::writeFile(tm, Bytes{'a', 'l', 's', 'o'});
@@ -43,18 +40,15 @@ TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
             const std::unique_ptr<StagedPayload> staged = StagePayload();
             folder = staged->folder();
             EXPECT_EQ(folder.rfind(sandbox.tmp() + "/vora_gui-", 0), 0u) << folder;
-            struct stat st {};
-            ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 0777, 0700u);
-            EXPECT_EQ(testfiles::Sandbox::entries(folder), QStringList{QStringLiteral("tmp.gps")});
+            EXPECT_EQ(testfiles::Sandbox::entries(folder), std::vector<std::string>{"tmp.gps"});
             EXPECT_EQ(staged->payloadPath(), folder + "/tmp.gps");
             EXPECT_TRUE(testfiles::readFile(staged->payloadPath()) == Bytes(resource.begin() + 96, resource.end()));
         }
-        EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
+        EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
         EXPECT_EQ(testfiles::Sandbox::entries(sandbox.work()).size(), 2);
         if (links) {
             EXPECT_EQ(testfiles::readFile(sandbox.path("target")), Bytes{'t'});
-            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(sandbox.path("nowhere"))));
+            EXPECT_FALSE(fs::exists(sandbox.path("nowhere")));
         } else {
             EXPECT_EQ(testfiles::readFile(gps), (Bytes{'m', 'i', 'n', 'e'}));
             EXPECT_EQ(testfiles::readFile(tm), (Bytes{'a', 'l', 's', 'o'}));
@@ -76,17 +70,16 @@ TEST(Staging, AnUnusableTemporaryLocationGivesTheCreateError)
         EXPECT_EQ(errorOf([] { StagePayload(); }),
                   "Cannot create file \"" + c.location + "/vora_gui-XXXXXX\". " + c.reason);
     }
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(missing)));
-    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).isEmpty());
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
 }
 
 TEST(Staging, AShortResourceGivesAReadErrorAndLeavesNothing)
 {
     testfiles::Sandbox sandbox;
     const Bytes resource = testfiles::payloadResource();
-    platform::ResourceStream shortResource(
-        QByteArray(reinterpret_cast<const char *>(resource.data()), static_cast<qsizetype>(resource.size() - 1)));
+    platform::ResourceStream shortResource(std::span<const std::uint8_t>(resource.data(), resource.size() - 1));
     EXPECT_EQ(errorOf([&] { StagedPayload staged(shortResource); }), "Stream read error");
-    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
-    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).isEmpty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
 }

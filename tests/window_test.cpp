@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -97,7 +99,7 @@ struct Fixture {
         return names;
     }
 
-    bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).isEmpty(); }
+    bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).empty(); }
 };
 
 // What a file manager puts into a drag of these files.
@@ -441,7 +443,7 @@ void WindowTest::conversionRoad()
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
     QVERIFY(!f.stagingLeftover());
-    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).isEmpty());
+    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).empty());
     // The window is as before.
     QVERIFY(f.form.Panel1->isEnabled());
     QVERIFY(f.form.RadioButton4->isChecked());
@@ -493,7 +495,7 @@ void WindowTest::declinedConversionTouchesNothing()
     QVERIFY(testfiles::readFile(path.toStdString()) == original);
     QCOMPARE(QFileInfo(path).lastModified(), before.lastModified());
     QVERIFY(!f.stagingLeftover());
-    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).isEmpty());
+    QVERIFY(testfiles::Sandbox::entries(f.sandbox.work()).empty());
 }
 
 void WindowTest::twoConversionsInARow()

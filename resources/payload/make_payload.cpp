@@ -2,7 +2,7 @@
 // blocks in payload order, two further script records and 0xFF filler, 458,628
 // bytes in all. Run at build time; the same input gives the same bytes.
 //
-// Each block (65,492 bytes):
+// Each block (65,492 bytes; the layout is conversion/BlockLayout.h's):
 //   0x00  0x0EF10100, big-endian
 //   0x04  length from 0x10 to the end of the zlib stream, big-endian
 //   0x08  0x00010000, big-endian
@@ -20,6 +20,7 @@
 // an image whose slot holds the Starsat block: the fingerprint that preselects
 // Starsat.
 
+#include "conversion/BlockLayout.h"
 #include "conversion/BrandCatalogue.h"
 #include "conversion/FirmwareLayout.h"
 #include "brand_designs.h"
@@ -42,7 +43,7 @@ using conversion::kBrandBlockSize;
 
 constexpr std::size_t kDesignHeaderSize = 512;
 constexpr std::size_t kSkinCodeOffset = 412; // in the design; 0x80 + 2 + 5 + 412 = 0x223 in the block
-constexpr std::size_t kRecordHeaderSize = 0x80;
+constexpr std::size_t kRecordHeaderSize = conversion::kBlockStreamOffset;
 constexpr std::size_t kFurtherRecordsOffset = conversion::kBrandBlockCount * kBrandBlockSize; // 327,460
 constexpr std::size_t kFurtherRecordSize = 65'536;
 
@@ -145,13 +146,14 @@ Bytes scriptRecord(const std::string &name, const std::string &version, const st
         throw std::logic_error(name + " does not fit its record");
     Bytes record(size, fill);
     std::fill(record.begin(), record.begin() + kRecordHeaderSize, 0xFF);
-    putBigEndian(record, 0x00, 0x0EF10100);
-    putBigEndian(record, 0x04, static_cast<std::uint32_t>(kRecordHeaderSize - 0x10 + stream.size()));
+    putBigEndian(record, conversion::kBlockMagicOffset, conversion::kBlockMagic);
+    putBigEndian(record, conversion::kRecordLengthOffset,
+                 static_cast<std::uint32_t>(kRecordHeaderSize - conversion::kRecordLengthOrigin + stream.size()));
     putBigEndian(record, 0x08, 0x00010000);
     putBigEndian(record, 0x0C, static_cast<std::uint32_t>(crc32(0, stream.data(), static_cast<uInt>(stream.size()))));
-    putField(record, 0x10, name);
-    putField(record, 0x20, version);
-    putField(record, 0x30, "2007-07-09");
+    putField(record, conversion::kBlockNameOffset, name);
+    putField(record, conversion::kBlockVersionOffset, version);
+    putField(record, conversion::kBlockDateOffset, "2007-07-09");
     std::copy(stream.begin(), stream.end(), record.begin() + kRecordHeaderSize);
     return record;
 }

@@ -343,8 +343,8 @@ int drive(const Case &c, const std::string &image, Brand brand)
             std::printf("box\t%s\t%s\t%s\n", qPrintable(box.kind), qPrintable(box.caption), qPrintable(box.text));
     // Seen from inside: a file system mounted for the case is gone afterwards.
     const char *tmp = std::getenv("TMPDIR");
-    for (const QString &entry : testfiles::Sandbox::entries(tmp ? tmp : "/tmp"))
-        std::printf("tmp\t%s\n", qPrintable(entry));
+    for (const std::string &entry : testfiles::Sandbox::entries(tmp ? tmp : "/tmp"))
+        std::printf("tmp\t%s\n", entry.c_str());
     std::printf("unexpected\t%d\n", dialogs.unexpected);
     return 0;
 }
@@ -720,7 +720,7 @@ TEST(Concurrency, TwoConversionsOfOneImageNeverMixTheirBlocks)
         for (const Brand brand : succeeded)
             holds += after == converted(original, brand) ? 1 : 0;
         EXPECT_EQ(holds, 1) << "the slot is not exactly one converted brand's block";
-        EXPECT_TRUE(testfiles::Sandbox::entries(paths.tmp).isEmpty());
+        EXPECT_TRUE(testfiles::Sandbox::entries(paths.tmp).empty());
     }
 }
 

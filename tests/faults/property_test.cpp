@@ -91,8 +91,8 @@ TEST(Property, NothingOutsideTheBlockEverChanges)
     }
     EXPECT_TRUE(dialogs.texts(QStringLiteral("error")).isEmpty()) << dialogs.texts(QStringLiteral("error")).join('\n').toStdString();
     EXPECT_EQ(dialogs.unexpected, 0);
-    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).isEmpty());
-    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).isEmpty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .deb from the build tree $1 (cpack, into a temporary folder) and
-# checks its name, its files and the dependencies dpkg-shlibdeps computed.
+# checks its name, its files, its Maintainer, the dependencies dpkg-shlibdeps
+# computed, and that lintian finds no error and no warning in it.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,6 +34,23 @@ if diff -u "$here/installed-files.txt" \
     echo "ok: packaged files"
 else
     echo "FAIL: packaged files differ from installed-files.txt"
+    fail=1
+fi
+
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+if [[ $maintainer =~ ^[^\<\>]+\ \<[^@\ \<\>]+@[^@\ \<\>]+\>$ ]]; then
+    echo "ok: Maintainer = $maintainer"
+else
+    echo "FAIL: Maintainer is not 'name <address>': '$maintainer'"
+    fail=1
+fi
+
+# Errors and warnings only (E:, W:); lintian's remark about running as root is not one.
+if report=$(lintian --fail-on error,warning "$deb" 2>&1) && ! grep -Eq '^[EW]: ' <<<"$report"; then
+    echo "ok: lintian finds no error and no warning"
+else
+    echo "FAIL: lintian:"
+    sed 's/^/    /' <<<"$report"
     fail=1
 fi
 

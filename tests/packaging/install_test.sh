@@ -60,6 +60,15 @@ done
 # The executable passes the same id to setDesktopFileName (a UTF-16 literal).
 check "desktop file name in vora_gui" "$id" "$(strings -el "$dest/usr/bin/vora_gui" | grep -Fx "$id" | head -n1)"
 
+# The command line runs where it is installed, its version the changelog's
+# latest; the manual pages render without a warning from man or groff.
+version=$(zcat "$dest/usr/share/doc/vora-gui/changelog.gz" | sed -n '1s/^vora-gui (\([^)]*\)).*/\1/p')
+check "vora_brand --version" "vora_brand $version" "$("$dest/usr/bin/vora_brand" --version)"
+for page in vora_gui vora_brand; do
+    run "man $page renders cleanly" sh -c '! man --warnings -l "$1" 2>&1 >/dev/null | grep .' sh \
+        "$dest/usr/share/man/man1/$page.1.gz"
+done
+
 # With a screenshot address the metainfo carries the screenshot and still validates.
 shot_url=https://example.org/vora_gui/screenshot.png
 cmake -DOUTPUT="$work/shot.metainfo.xml" -DSCREENSHOT_URL=$shot_url -P "$metainfo_script"

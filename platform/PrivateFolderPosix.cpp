@@ -2,19 +2,18 @@
 
 #include "StreamError.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-// TMPDIR as the user set it, else /tmp. Unlike QDir::tempPath(), a TMPDIR
-// that does not exist is not silently swapped for /tmp: the error says so.
+// TMPDIR as the user set it, else /tmp. A TMPDIR that does not exist is not
+// silently swapped for /tmp: the error says so.
 std::string temporaryLocation()
 {
     const char *tmp = std::getenv("TMPDIR");
@@ -39,7 +38,10 @@ PrivateFolder::PrivateFolder()
 
 PrivateFolder::~PrivateFolder()
 {
-    QDir(QFile::decodeName(QByteArray::fromStdString(path_))).removeRecursively();
+    // Links inside are removed, never followed. Nothing to report from a
+    // destructor: the folder is private and under the temporary location.
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 } // namespace platform

@@ -1,0 +1,534 @@
+#include "Commands.h"
+
+#include "conversion/BlockLayout.h"
+#include "conversion/BrandCatalogue.h"
+#include "conversion/BrandConversion.h"
+#include "conversion/ByteText.h"
+#include "conversion/CarriedBlocks.h"
+#include "conversion/FirmwareImage.h"
+#include "conversion/Identification.h"
+#include "conversion/NewFile.h"
+#include "conversion/PayloadStaging.h"
+#include "platform/FileStream.h"
+#include "platform/StreamError.h"
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <span>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace cli {
+
+namespace {
+
+using namespace conversion;
+using Json = nlohmann::ordered_json;
+using Span = std::span<const std::uint8_t>;
+
+constexpr char kProgram[] = "vora_brand";
+
+std::string brandName(const BrandEntry &entry)
+{
+    std::string name(entry.selectorCaption);
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+const BrandEntry &brandNamed(const std::string &name)
+{
+    for (const BrandEntry &entry : kBrandCatalogue)
+        if (brandName(entry) == name)
+            return entry;
+    throw std::invalid_argument("unknown brand " + name);
+}
+
+std::string quotedPath(const std::string &path)
+{
+    return "\"" + path + "\"";
+}
+
+// One line on standard error, naming the file unless the text does already.
+void reportError(const std::string &path, std::string text)
+{
+    std::ranges::replace(text, '\n', ' ');
+    if (text.find(quotedPath(path)) == std::string::npos)
+        text = quotedPath(path) + ": " + text;
+    std::cerr << kProgram << ": " << text << '\n';
+}
+
+// Reports a failure of the engine; its exit code says whether the image
+// may be damaged.
+ExitCode failure(const std::string &path, const std::exception &error)
+{
+    reportError(path, error.what());
+    return dynamic_cast<const ImageMayBeDamaged *>(&error) ? ExitCode::MayBeDamaged : ExitCode::Failed;
+}
+
+// The part of [offset, offset + size) that lies inside the loaded file.
+Span bytesOf(const FirmwareImage &image, std::uint64_t offset, std::size_t size)
+{
+    if (offset >= image.length())
+        return {};
+    return {image.data() + offset, std::min<std::size_t>(size, image.length() - static_cast<std::size_t>(offset))};
+}
+
+Span bytesOf(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()};
+}
+
+// "SMT05" (53 4D 54 30 35)
+std::string shown(Span bytes)
+{
+    return "\"" + printableBytes(bytes) + "\" (" + hexBytes(bytes) + ")";
+}
+
+Json shownJson(Span bytes)
+{
+    return {{"text", printableBytes(bytes)}, {"hex", hexBytes(bytes)}};
+}
+
+// What stands at a field's place, in words, for "expected ..., found ...".
+std::string foundText(const FirmwareImage &image, const ImageField &field)
+{
+    const Span found = bytesOf(image, field.offset, field.bytes.size());
+    if (found.empty())
+        return "nothing (the file is " + std::to_string(image.length()) + " bytes long)";
+    if (found.size() < field.bytes.size())
+        return shown(found) + " (the file ends at " + hexNumber(image.length()) + ")";
+    return shown(found);
+}
+
+std::string fieldComparison(const FirmwareImage &image, const ImageField &field)
+{
+    return "expected " + shown(bytesOf(field.bytes)) + ", found " + foundText(image, field);
+}
+
+void refuseUnrecognized(const std::string &path, const FirmwareImage &image, const std::string &role)
+{
+    for (const ImageField &field : kIdentificationFields)
+        if (!image.holds(field)) {
+            reportError(path, role + quotedPath(path) + " is not a recognized firmware image: tag at " +
+                                  hexNumber(field.offset) + ": " + fieldComparison(image, field));
+            return;
+        }
+}
+
+// Loads `path` into `image`; false (with the error reported) when it cannot be read.
+bool load(FirmwareImage &image, const std::string &path, ExitCode &code)
+{
+    try {
+        image.load(path);
+        return true;
+    } catch (const std::exception &error) {
+        code = worse(code, failure(path, error));
+        return false;
+    }
+}
+
+// Loads each image in turn and hands it to `look`, which gives its exit
+// code; an image that cannot be read is reported, also in `reports`. The
+// worst code of all.
+ExitCode forEachImage(const std::vector<std::string> &images, Json &reports,
+                      const std::function<ExitCode(const std::string &, const FirmwareImage &)> &look)
+{
+    ExitCode code = ExitCode::Done;
+    FirmwareImage image;
+    for (const std::string &path : images) {
+        try {
+            image.load(path);
+        } catch (const std::exception &error) {
+            code = worse(code, failure(path, error));
+            reports.push_back({{"path", path}, {"error", error.what()}});
+            continue;
+        }
+        code = worse(code, look(path, image));
+    }
+    return code;
+}
+
+// Loads a recognized image; otherwise reports why not and gives the exit code.
+std::optional<ExitCode> loadRecognized(FirmwareImage &image, const std::string &path, const std::string &role = "")
+{
+    ExitCode code = ExitCode::Done;
+    if (!load(image, path, code))
+        return code;
+    if (!IdentifyFirmware(image)) {
+        refuseUnrecognized(path, image, role);
+        return ExitCode::No;
+    }
+    return std::nullopt;
+}
+
+// "the Starsat block", or "a block not carried by this tool" for nullptr.
+std::string blockInWords(const BrandEntry *held)
+{
+    return held ? "the " + std::string(held->selectorCaption) + " block" : "a block not carried by this tool";
+}
+
+// The image a command writes: loaded whole when a copy is to be written
+// (--output), otherwise only checked field by field on the file (the slot
+// write checks it again on its own handle). Otherwise reports why not and
+// gives the exit code.
+std::optional<ExitCode> checkTarget(FirmwareImage &image, const std::string &path, const Output &output)
+{
+    if (!output.file) {
+        try {
+            platform::FileStream file(path, platform::OpenMode::ReadExisting);
+            const bool recognized = IdentifyFirmware(file);
+            file.close();
+            if (recognized)
+                return std::nullopt;
+        } catch (const std::exception &error) {
+            return failure(path, error);
+        }
+    }
+    // Loaded whole, also to tell why it is not recognized.
+    return loadRecognized(image, path);
+}
+
+const BrandEntry *brandInSlot(const FirmwareImage &image)
+{
+    const Span slot = bytesOf(image, kBrandSlotOffset, kBrandBlockSize);
+    return slot.size() == kBrandBlockSize ? brandHeldIn(slot) : nullptr;
+}
+
+void printJson(const Json &document)
+{
+    // Paths that are not UTF-8 are shown with replacement characters rather
+    // than failing the whole document.
+    std::cout << document.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+std::string crc32Text(Span bytes)
+{
+    std::ostringstream text;
+    text << std::uppercase << std::hex << std::setw(8) << std::setfill('0')
+         << ::crc32(0, bytes.data(), static_cast<uInt>(bytes.size()));
+    return text.str();
+}
+
+// ---- info
+
+Json headerJson(const BlockDescription &header)
+{
+    const auto orNull = [](const auto &value) { return value ? Json(*value) : Json(nullptr); };
+    return {{"magic", orNull(header.magic)},
+            {"magic_matches", header.magic == kBlockMagic},
+            {"record_length", orNull(header.recordLength)},
+            {"name", orNull(header.name)},
+            {"version", orNull(header.version)},
+            {"date", orNull(header.date)},
+            {"stream_inflates", header.streamInflates},
+            {"stream", header.stream}};
+}
+
+void printHeader(const BlockDescription &header)
+{
+    const std::string absent = "none (past the end of the file)";
+    const auto text = [&](const std::optional<std::string> &field) { return field ? "\"" + *field + "\"" : absent; };
+    std::cout << "    magic: " << (header.magic ? hexNumber(*header.magic, 8) : absent)
+              << (header.magic && *header.magic != kBlockMagic ? " (a block has " + hexNumber(kBlockMagic, 8) + ")" : "")
+              << "\n    record length: " << (header.recordLength ? std::to_string(*header.recordLength) : absent)
+              << "\n    name: " << text(header.name) << "\n    version: " << text(header.version)
+              << "\n    date: " << text(header.date) << "\n    zlib stream: " << header.stream << '\n';
+}
+
+Json describeImage(const std::string &path, const FirmwareImage &image, bool print)
+{
+    const bool recognized = IdentifyFirmware(image);
+    Json tags = Json::array();
+    if (print)
+        std::cout << path << "\n  length: " << image.length() << " bytes\n  recognized: " << (recognized ? "yes" : "no")
+                  << '\n';
+    for (const ImageField &field : kIdentificationFields) {
+        tags.push_back({{"offset", field.offset},
+                        {"expected", shownJson(bytesOf(field.bytes))},
+                        {"found", shownJson(bytesOf(image, field.offset, field.bytes.size()))},
+                        {"matches", image.holds(field)}});
+        if (print)
+            std::cout << "  tag at " << hexNumber(field.offset) << ": " << fieldComparison(image, field) << '\n';
+    }
+
+    const bool fingerprint = StarsatFingerprint(image);
+    if (print)
+        std::cout << "  Starsat fingerprint " << shown(bytesOf(kStarsatFingerprint.bytes)) << " at "
+                  << hexNumber(kStarsatFingerprint.offset) << ": " << (fingerprint ? "present" : "absent") << '\n';
+
+    const Span slot = bytesOf(image, kBrandSlotOffset, kBrandBlockSize);
+    const BrandEntry *held = slot.size() == kBrandBlockSize ? brandHeldIn(slot) : nullptr;
+    const BlockDescription header = describeBlock(slot);
+    if (print) {
+        std::cout << "  slot at " << hexNumber(kBrandSlotOffset) << ": ";
+        if (slot.empty()) {
+            std::cout << "none (the file ends at " << hexNumber(image.length()) << ")\n";
+        } else if (held) {
+            std::cout << held->selectorCaption << '\n';
+        } else {
+            std::cout << "not one carried by this tool";
+            if (slot.size() < kBrandBlockSize)
+                std::cout << " (only " << slot.size() << " of its " << kBrandBlockSize << " bytes are in the file)";
+            std::cout << '\n';
+            printHeader(header);
+        }
+    }
+    return {{"path", path},
+            {"length", image.length()},
+            {"recognized", recognized},
+            {"tags", tags},
+            {"starsat_fingerprint",
+             {{"offset", kStarsatFingerprint.offset},
+              {"expected", shownJson(bytesOf(kStarsatFingerprint.bytes))},
+              {"found", shownJson(bytesOf(image, kStarsatFingerprint.offset, kStarsatFingerprint.bytes.size()))},
+              {"present", fingerprint}}},
+            {"slot",
+             {{"offset", kBrandSlotOffset},
+              {"length", slot.size()},
+              {"brand", held ? Json(brandName(*held)) : Json(nullptr)},
+              {"header", headerJson(header)}}}};
+}
+
+// ---- writing
+
+ExistingFile existingFile(bool force)
+{
+    return force ? ExistingFile::Replace : ExistingFile::Refuse;
+}
+
+// Writes a copy of `image` to the new file at `copyPath` and lets `writeSlot`
+// put the block into it. The copy is thrown away on failure, so a failure
+// that the slot write could not undo damaged nothing that remains.
+void writeConvertedCopy(const std::string &outputPath, const Output &output, const FirmwareImage &image,
+                        const std::function<void(const std::string &)> &writeSlot)
+{
+    writeNewFile(outputPath, existingFile(output.force), [&](const std::string &copyPath) {
+        platform::FileStream copy(copyPath, platform::OpenMode::WriteExisting);
+        copy.write(image.data(), image.length());
+        copy.close();
+        try {
+            writeSlot(copyPath);
+        } catch (const ImageMayBeDamaged &) {
+            throw platform::StreamError("Cannot create file " + quotedPath(outputPath) +
+                                        ". The block could not be written into it");
+        }
+    });
+}
+
+// Writes the slot of the loaded image at `imagePath` in place, or of a
+// converted copy at --output, through `writeSlot`. Done, or the exit code of
+// the failure, which is reported.
+ExitCode writeResult(const std::string &imagePath, const Output &output, const FirmwareImage &image,
+                     const std::function<void(const std::string &)> &writeSlot)
+{
+    try {
+        if (output.file)
+            writeConvertedCopy(*output.file, output, image, writeSlot);
+        else
+            writeSlot(imagePath);
+    } catch (const std::exception &error) {
+        return failure(output.file ? *output.file : imagePath, error);
+    }
+    return ExitCode::Done;
+}
+
+} // namespace
+
+std::vector<std::string> brandNames()
+{
+    std::vector<std::string> names;
+    for (const BrandEntry &entry : kBrandCatalogue)
+        names.push_back(brandName(entry));
+    return names;
+}
+
+ExitCode info(const std::vector<std::string> &images, bool json)
+{
+    Json reports = Json::array();
+    bool first = true;
+    const ExitCode code = forEachImage(images, reports, [&](const std::string &path, const FirmwareImage &image) {
+        if (!json && !std::exchange(first, false))
+            std::cout << '\n';
+        reports.push_back(describeImage(path, image, !json));
+        return IdentifyFirmware(image) ? ExitCode::Done : ExitCode::No;
+    });
+    if (json)
+        printJson({{"images", reports}});
+    return code;
+}
+
+ExitCode verify(const std::string &brand, const std::vector<std::string> &images, bool json)
+{
+    const BrandEntry &wanted = brandNamed(brand);
+    Json reports = Json::array();
+    const ExitCode code = forEachImage(images, reports, [&](const std::string &path, const FirmwareImage &image) {
+        const bool recognized = IdentifyFirmware(image);
+        const BrandEntry *held = brandInSlot(image);
+        const bool matches = recognized && held == &wanted;
+        reports.push_back({{"path", path},
+                           {"recognized", recognized},
+                           {"matches", matches},
+                           {"slot_brand", held ? Json(brandName(*held)) : Json(nullptr)}});
+        if (!json) {
+            std::cout << path << ": ";
+            if (!recognized)
+                std::cout << "not a recognized firmware image\n";
+            else if (matches)
+                std::cout << "holds the " << wanted.selectorCaption << " block\n";
+            else
+                std::cout << "does not hold the " << wanted.selectorCaption << " block; its slot holds "
+                          << blockInWords(held) << '\n';
+        }
+        return matches ? ExitCode::Done : ExitCode::No;
+    });
+    if (json)
+        printJson({{"brand", brand}, {"images", reports}});
+    return code;
+}
+
+ExitCode brands(bool json)
+{
+    Json list = Json::array();
+    if (!json)
+        std::cout << "name       block  payload offset  CRC-32\n";
+    for (const BrandEntry &entry : kBrandCatalogue) {
+        Span block;
+        try {
+            block = carriedBlock(entry);
+        } catch (const std::exception &error) {
+            std::cerr << kProgram << ": " << error.what() << '\n';
+            return ExitCode::Failed;
+        }
+        const std::string crc = crc32Text(block);
+        list.push_back({{"name", brandName(entry)},
+                        {"caption", entry.selectorCaption},
+                        {"block_index", entry.blockIndex},
+                        {"payload_offset", entry.payloadOffset()},
+                        {"size", block.size()},
+                        {"crc32", crc}});
+        if (!json)
+            std::cout << std::left << std::setw(11) << brandName(entry) << std::right << std::setw(5)
+                      << entry.blockIndex << std::setw(16) << entry.payloadOffset() << "  " << crc << '\n';
+    }
+    if (json)
+        printJson({{"brands", list}});
+    return ExitCode::Done;
+}
+
+ExitCode convert(const std::string &brand, const std::string &imagePath, const Output &output)
+{
+    const BrandEntry &entry = brandNamed(brand);
+    FirmwareImage image;
+    if (const auto refused = checkTarget(image, imagePath, output))
+        return *refused;
+    const std::string &written = output.file ? *output.file : imagePath;
+    std::unique_ptr<StagedPayload> staged;
+    BrandBlockBuffer buffer;
+    // The block is in place but the staged file stayed: told, not a failure.
+    std::optional<std::string> leftBehind;
+    const ExitCode code = writeResult(imagePath, output, image, [&](const std::string &target) {
+        if (!staged)
+            staged = StagePayload();
+        try {
+            WriteBrandBlock(*staged, entry.payloadOffset(), target, buffer);
+        } catch (const StagedFileLeftBehind &warning) {
+            // Named as the user knows it, not as a copy's temporary name.
+            std::string text = warning.what();
+            if (const auto at = text.find(target); at != std::string::npos)
+                text.replace(at, target.size(), written);
+            leftBehind = text;
+        }
+    });
+    staged.reset();
+    if (code != ExitCode::Done)
+        return code;
+    if (leftBehind)
+        reportError(written, *leftBehind);
+    std::cout << written << ": holds the " << entry.selectorCaption << " block";
+    if (output.file)
+        std::cout << " (a converted copy of " << imagePath << ")";
+    std::cout << '\n';
+    return ExitCode::Done;
+}
+
+ExitCode extract(const std::string &imagePath, const std::string &blockFile, bool force)
+{
+    FirmwareImage image;
+    if (const auto refused = loadRecognized(image, imagePath))
+        return *refused;
+    const Span slot = bytesOf(image, kBrandSlotOffset, kBrandBlockSize);
+    if (slot.size() < kBrandBlockSize) {
+        reportError(imagePath, quotedPath(imagePath) + " ends at " + hexNumber(image.length()) +
+                                   ", inside the slot, which ends at " + hexNumber(kBrandSlotEnd) +
+                                   ": there is no whole block to extract");
+        return ExitCode::No;
+    }
+    try {
+        writeNewFile(blockFile, existingFile(force), [&](const std::string &path) {
+            platform::FileStream file(path, platform::OpenMode::WriteExisting);
+            file.write(slot.data(), slot.size());
+            file.close();
+        });
+    } catch (const std::exception &error) {
+        return failure(blockFile, error);
+    }
+    std::cout << blockFile << ": the " << kBrandBlockSize << " bytes of the slot of " << imagePath << " ("
+              << blockInWords(brandHeldIn(slot)) << ")\n";
+    return ExitCode::Done;
+}
+
+ExitCode apply(const std::optional<std::string> &blockFile, const std::optional<std::string> &donor,
+               const std::string &imagePath, const Output &output)
+{
+    FirmwareImage image;
+    BrandBlockBuffer block;
+    const std::string &sourcePath = blockFile ? *blockFile : *donor;
+    // The source in words, for the refusal: a block file or a donor's slot.
+    const std::string source = (blockFile ? "" : "the slot of ") + quotedPath(sourcePath);
+    const auto refuse = [&](const BlockVerdict &verdict) {
+        reportError(sourcePath, source + " is not a brand block: " + verdict.text());
+        return ExitCode::No;
+    };
+    if (blockFile) {
+        try {
+            platform::FileStream file(*blockFile, platform::OpenMode::ReadExisting);
+            if (const BlockVerdict length = checkBlockLength(file.size()); !length.passes())
+                return refuse(length);
+            file.read(block.data(), block.size());
+            file.close();
+        } catch (const std::exception &error) {
+            return failure(*blockFile, error);
+        }
+    } else {
+        if (const auto refused = loadRecognized(image, *donor, "the donor "))
+            return *refused;
+        const Span slot = bytesOf(image, kBrandSlotOffset, kBrandBlockSize);
+        if (const BlockVerdict length = checkBlockLength(slot.size()); !length.passes())
+            return refuse(length);
+        std::ranges::copy(slot, block.begin());
+    }
+    if (const BlockVerdict verdict = checkBlockLayout(block); !verdict.passes())
+        return refuse(verdict);
+
+    if (const auto refused = checkTarget(image, imagePath, output))
+        return *refused;
+    const ExitCode code =
+        writeResult(imagePath, output, image, [&](const std::string &target) { writeBrandSlot(target, block); });
+    if (code != ExitCode::Done)
+        return code;
+    std::cout << (output.file ? *output.file : imagePath) << ": holds the block from "
+              << (blockFile ? "" : "the slot of ") << sourcePath << " (" << blockInWords(brandHeldIn(block)) << ")";
+    if (output.file)
+        std::cout << ", in a copy of " << imagePath;
+    std::cout << '\n';
+    return ExitCode::Done;
+}
+
+} // namespace cli

@@ -1,0 +1,88 @@
+#include "NewFile.h"
+
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
+#include "platform/StreamError.h"
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace conversion {
+
+namespace fs = std::filesystem;
+using platform::StreamError;
+
+namespace {
+
+// A name of 64 random bits beside the target; CreateNew fails rather than
+// reuse one that is taken.
+std::string temporaryName(const fs::path &target)
+{
+    std::random_device seed;
+    const std::uint64_t value = (std::uint64_t{seed()} << 32) ^ seed();
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string suffix;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        suffix += digits[(value >> shift) & 0xF];
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += suffix;
+    name += ".tmp";
+    return (target.parent_path() / name).string();
+}
+
+std::string folderOf(const fs::path &target)
+{
+    return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+}
+
+} // namespace
+
+void writeNewFile(const std::string &path, ExistingFile existing,
+                  const std::function<void(const std::string &temporaryPath)> &fill)
+{
+    const fs::path target(path);
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(target, error);
+    const bool present = !error && fs::exists(status);
+    if (present && existing == ExistingFile::Refuse)
+        throw StreamError("Cannot create file \"" + path + "\". It exists already");
+    if (present && !fs::is_regular_file(status))
+        throw StreamError("Cannot create file \"" + path + "\". It is not a regular file");
+    if (target.filename().empty())
+        throw StreamError("Cannot create file \"" + path + "\". It names a folder");
+
+    const std::string temporary = temporaryName(target);
+    try {
+        platform::FileStream(temporary, platform::OpenMode::CreateNew).close();
+    } catch (const StreamError &failure) {
+        // Told about the file the user named, not about our temporary one.
+        std::string text = failure.what();
+        if (const auto at = text.find(temporary); at != std::string::npos)
+            text.replace(at, temporary.size(), path);
+        throw StreamError(text);
+    }
+    try {
+        fill(temporary);
+        platform::FileStream written(temporary, platform::OpenMode::WriteExisting);
+        written.sync();
+        written.close();
+        platform::renameFile(temporary, path, existing == ExistingFile::Replace);
+    } catch (...) {
+        platform::deleteFile(temporary);
+        throw;
+    }
+    try {
+        platform::syncFolder(folderOf(target));
+    } catch (...) {
+        // The new name may not survive a power cut; take back what is ours
+        // alone. A replaced file is gone already, so the new one stays.
+        if (!present)
+            platform::deleteFile(path);
+        throw;
+    }
+}
+
+} // namespace conversion

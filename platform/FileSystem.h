@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Whole-file operations on names, for putting a new file in place complete
+// or not at all. Failures are StreamError with the user's text.
+namespace platform {
+
+// Gives the file `from` the name `to` in one step, within one file system.
+// With `replace`, a file already named `to` is replaced; without it, an
+// existing `to` is left alone and the rename fails ("Cannot create file
+// "<to>". File exists").
+void renameFile(const std::string &from, const std::string &to, bool replace);
+
+// Forces the folder's entries (a rename into it) to storage. A file system
+// that cannot sync folders is taken at its word.
+void syncFolder(const std::string &folder);
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#include "FileSystem.h"
+
+#include "StreamError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// rename that never replaces: renameat2's RENAME_NOREPLACE where the kernel
+// and the file system have it, else a hard link (which fails on an existing
+// name) and the old name's removal.
+int renameNoReplace(const char *from, const char *to)
+{
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+#endif
+    if (::link(from, to) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
+}
+
+} // namespace
+
+void renameFile(const std::string &from, const std::string &to, bool replace)
+{
+    const int result = replace ? ::rename(from.c_str(), to.c_str()) : renameNoReplace(from.c_str(), to.c_str());
+    if (result != 0)
+        throw StreamError(cannotCreateText(to, errno));
+}
+
+void syncFolder(const std::string &folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw StreamError(streamWriteErrorText(errno));
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL)
+        throw StreamError(streamWriteErrorText(error));
+}
+
+} // namespace platform

@@ -1,0 +1,159 @@
+// Engine cases that only POSIX systems can stage: a lowered file-size limit
+// (RLIMIT_FSIZE), links refused by O_NOFOLLOW, a FIFO, folder modes, a file
+// marked immutable (Linux). The portable engine tests are in the folder above.
+
+#include "conversion/BrandCatalogue.h"
+#include "conversion/BrandConversion.h"
+#include "conversion/FirmwareImage.h"
+#include "conversion/PayloadStaging.h"
+#include "platform/FileStream.h"
+#include "platform/StreamError.h"
+#include "FileSizeLimit.h"
+#include "PayloadResource.h"
+#include "Sandbox.h"
+#include "TestFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace conversion;
+using platform::FileStream;
+using platform::OpenMode;
+using testfiles::Bytes;
+using testfiles::errorOf;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+namespace {
+
+// Marks a file immutable while it lives: then not even root can remove it.
+// Empty `reason` when that worked.
+struct ImmutableFile {
+    explicit ImmutableFile(const std::string &path) : fd(::open(path.c_str(), O_RDONLY))
+    {
+        int flags = 0;
+        if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+            reason = std::strerror(errno);
+        else if (flags |= FS_IMMUTABLE_FL; ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+            reason = std::strerror(errno);
+        else
+            set = true;
+    }
+    ~ImmutableFile()
+    {
+        int flags = 0;
+        if (set && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+    bool set = false;
+    std::string reason;
+};
+
+} // namespace
+
+TEST(PosixFileStream, CreateNeverFollowsALink)
+{
+    testfiles::TempFolder folder;
+    const std::string target = folder.path("target.bin"), link = folder.path("link.bin");
+    testfiles::writeFile(target, Bytes{1, 2, 3});
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_EQ(errorOf([&] { FileStream f(link, OpenMode::CreateOrTruncate); }),
+              "Cannot create file \"" + link + "\". Too many levels of symbolic links");
+    EXPECT_EQ(testfiles::readFile(target), (Bytes{1, 2, 3}));
+}
+
+TEST(PosixFileStream, AWriteCutShortIsAnError)
+{
+    testfiles::TempFolder folder;
+    const std::string file = folder.path("limited.bin");
+    testfiles::writeFile(file, Bytes(4096, 0));
+    FileStream stream(file, OpenMode::WriteExisting);
+    const Bytes data(2048, 0xEE);
+    std::string error;
+    {
+        // The first 1,000 bytes go through, the rest is refused.
+        testfiles::FileSizeLimit limit(3000);
+        stream.seek(2000);
+        error = errorOf([&] { stream.write(data.data(), data.size()); });
+    }
+    EXPECT_EQ(error, "Stream write error. File too large");
+    EXPECT_EQ(testfiles::readFile(file).size(), 4096u);
+}
+
+TEST(PosixIdentification, AFifoIsRefusedAtOnce)
+{
+    // A FIFO with no writer would block a plain open; it is refused at once.
+    testfiles::TempFolder folder;
+    const std::string fifo = folder.path("fifo.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    FirmwareImage image;
+    EXPECT_EQ(errorOf([&] { image.load(fifo); }), "Cannot open file \"" + fifo + "\". It is not a regular file");
+    EXPECT_EQ(image.length(), 0u);
+}
+
+TEST(PosixStaging, TheFolderIsTheOwnersAlone)
+{
+    testfiles::Sandbox sandbox;
+    const std::unique_ptr<StagedPayload> staged = StagePayload();
+    struct stat st {};
+    ASSERT_EQ(::stat(staged->folder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(PosixConversion, AWriteCutShortPutsTheSlotBack)
+{
+    testfiles::Sandbox sandbox;
+    const std::string image = sandbox.work() + "/image.bin";
+    BrandBlockBuffer buffer{};
+    // Limits inside the slot: the write gets part of the way and stops.
+    for (const std::size_t length : {std::size_t{2'097'152}, std::size_t{1'245'206}}) {
+        SCOPED_TRACE(length);
+        const Bytes original = testfiles::recognizedImage(length, 7);
+        testfiles::writeFile(image, original);
+        const std::unique_ptr<StagedPayload> staged = StagePayload();
+        std::string error;
+        {
+            testfiles::FileSizeLimit limit(kBrandSlotOffset + 30'000);
+            error = errorOf([&] { WriteBrandBlock(*staged, brandEntry(Brand::Samsat).payloadOffset(), image, buffer); });
+        }
+        EXPECT_EQ(error, "Stream write error. File too large");
+        EXPECT_TRUE(testfiles::readFile(image) == original) << "the image is byte-identical";
+    }
+}
+
+// A staged file that cannot be removed afterwards is reported, and the report
+// says that the block is in the image, as it is.
+TEST(PosixConversion, StagedFileThatStaysIsReportedWithTheBlockWritten)
+{
+    testfiles::Sandbox sandbox;
+    const std::string image = sandbox.work() + "/image.bin";
+    BrandBlockBuffer buffer{};
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    testfiles::writeFile(image, original);
+    const std::unique_ptr<StagedPayload> staged = StagePayload();
+    const std::string gps = staged->payloadPath();
+    {
+        const ImmutableFile pinned(gps);
+        if (!pinned.set)
+            GTEST_SKIP() << "cannot mark a file immutable here (" << pinned.reason << ")";
+        EXPECT_THAT([&] { WriteBrandBlock(*staged, brandEntry(Brand::FTE).payloadOffset(), image, buffer); },
+                    ThrowsMessage<StagedFileLeftBehind>(StrEq("The brand block was written into \"" + image +
+                                                              "\". Cannot remove file \"" + gps +
+                                                              "\". Operation not permitted")));
+    }
+    EXPECT_TRUE(testfiles::readFile(image) ==
+                testfiles::convertedImage(original, testfiles::payloadBlock(brandEntry(Brand::FTE).payloadOffset())));
+}
