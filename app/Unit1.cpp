@@ -60,9 +60,9 @@ QFont makeFont(const QStringList &families, int pixelHeight, bool bold)
 }
 
 // The first of `families` that is installed, alone; all of them when none
-// is. A family asked for by its installed name is loaded at once, where one
-// that is missing makes the system search for its stand-ins for every font
-// made from it.
+// is. A family asked for by its installed name is loaded at once, where a
+// missing one, or any family named after it, sends the system through all
+// its fonts for stand-ins.
 QStringList installedFirst(const QStringList &families)
 {
     const QStringList installed = QFontDatabase::families();
