@@ -1,9 +1,11 @@
 // vora_brand: the command-line companion of vora_gui, on the same engine.
 
 #include "Commands.h"
+#include "platform/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -23,12 +25,16 @@ constexpr char kBrandHelp[] = "samsat, fte, starsat, digiclass or starnet, in an
 
 int main(int argc, char **argv)
 {
+    platform::useUtf8Output();
     CLI::App app("Re-brands Vora firmware images for ALi 3329E receivers: looks at them, converts them to one of "
                  "five brands, checks and moves menu-design blocks.",
                  "vora_brand");
     app.set_version_flag("--version", "vora_brand " VORA_VERSION);
     app.footer(kExitCodes);
     app.require_subcommand(1);
+    // The same syntax on every system: on Windows CLI11 would otherwise take
+    // "/x" for an option, and "/tmp/image.bin" is a path.
+    app.allow_windows_style_options(false);
     // Usage errors: one line on standard error.
     app.failure_message([](const CLI::App *, const CLI::Error &error) {
         return std::string("vora_brand: ") + error.what() + " (see vora_brand --help)\n";
@@ -82,7 +88,13 @@ int main(int argc, char **argv)
     brands->add_flag("--json", json, "one JSON document on standard output");
 
     try {
-        app.parse(argc, argv);
+        // In UTF-8 on every system; CLI11 takes them without the program's
+        // name, last first.
+        std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
+        if (!arguments.empty())
+            arguments.erase(arguments.begin());
+        std::reverse(arguments.begin(), arguments.end());
+        app.parse(arguments);
     } catch (const CLI::ParseError &error) {
         // --help and --version end here too, with status 0.
         return app.exit(error) == 0 ? 0 : static_cast<int>(cli::ExitCode::Usage);

@@ -80,8 +80,10 @@ void restoreSlotByPath(const std::string &imagePath, const SlotBackup &backup)
 
 [[noreturn]] void throwMayBeDamaged(const std::string &reason)
 {
-    throw ImageMayBeDamaged(reason + ". The image could not be put back as it was and may be damaged: do not flash "
-                                     "it");
+    // The system's reason ends in a full stop on Windows, not on Linux.
+    const std::string sentence = reason.ends_with('.') ? reason : reason + ".";
+    throw ImageMayBeDamaged(sentence + " The image could not be put back as it was and may be damaged: do not flash "
+                                       "it");
 }
 
 void writeAndCheck(FileStream &image, const std::string &imagePath, const BrandBlockBuffer &block)

@@ -3,6 +3,7 @@
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/StreamError.h"
+#include "platform/Utf8Path.h"
 
 #include <filesystem>
 #include <random>
@@ -26,16 +27,16 @@ std::string temporaryName(const fs::path &target)
     for (int shift = 60; shift >= 0; shift -= 4)
         suffix += digits[(value >> shift) & 0xF];
     std::string name = ".";
-    name += target.filename().string();
+    name += platform::utf8String(target.filename());
     name += '.';
     name += suffix;
     name += ".tmp";
-    return (target.parent_path() / name).string();
+    return platform::utf8String(target.parent_path() / platform::utf8Path(name));
 }
 
 std::string folderOf(const fs::path &target)
 {
-    return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    return target.has_parent_path() ? platform::utf8String(target.parent_path()) : std::string(".");
 }
 
 } // namespace
@@ -43,7 +44,7 @@ std::string folderOf(const fs::path &target)
 void writeNewFile(const std::string &path, ExistingFile existing,
                   const std::function<void(const std::string &temporaryPath)> &fill)
 {
-    const fs::path target(path);
+    const fs::path target = platform::utf8Path(path);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
     const bool present = !error && fs::exists(status);

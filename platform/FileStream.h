@@ -72,13 +72,17 @@ public:
 
     // Takes an exclusive hold on the file that other streams asking for it
     // respect (an advisory lock on POSIX), kept until the stream is closed.
+    // On Windows the hold is the share mode of the open itself: a stream
+    // opened for writing lets others read but not write, so this returns
+    // true at once there, and a second writer is refused when it opens.
     // Waits at most `wait` for another holder to let go; false when it still
     // holds the file then.
     bool lockExclusive(std::chrono::milliseconds wait);
 
     // Tells the system that its cached copy of these bytes is not needed any
     // more, so that the next read of them goes to storage where the system
-    // allows it. Only a hint: it never fails.
+    // allows it. Only a hint: it never fails. Windows has no such call for
+    // part of a file, so there it does nothing.
     void dropCachedRange(std::uint64_t offset, std::uint64_t length);
 
     // Closes the file. After writing, a failure here means the data may not
@@ -86,7 +90,12 @@ public:
     void close();
 
 private:
+#ifdef _WIN32
+    void *handle_ = nullptr; // a Win32 HANDLE
+    bool exclusive_ = false; // opened with no other writer allowed
+#else
     int fd_ = -1;
+#endif
     bool written_ = false;
     std::uint64_t position_ = 0;
 };

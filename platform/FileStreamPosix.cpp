@@ -2,7 +2,6 @@
 
 #include "StreamError.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -124,17 +123,6 @@ void FileStream::write(const void *buffer, std::size_t count)
         done += static_cast<std::size_t>(put);
     }
     position_ += done;
-}
-
-void FileStream::copyFrom(FileStream &source, std::size_t count)
-{
-    unsigned char chunk[64 * 1024];
-    while (count > 0) {
-        const std::size_t n = std::min(count, sizeof chunk);
-        source.read(chunk, n);
-        write(chunk, n);
-        count -= n;
-    }
 }
 
 void FileStream::truncate(std::uint64_t length)

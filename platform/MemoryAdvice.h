@@ -9,9 +9,9 @@ namespace platform {
 // maps whole runs of cached file pages into the process when any page near
 // them is read, so the payload would be resident from start-up on without
 // ever being read. This takes its pages out of the process's resident memory
-// and keeps reads of its neighbours from mapping them again; they are read
-// from the executable when first used. Only whole pages inside the bytes are
-// touched; advice the system refuses changes nothing but memory use.
+// and, where the system has the advice for it (POSIX), keeps reads of its
+// neighbours from mapping them again; they are read from the executable when
+// first used. Advice the system refuses changes nothing but memory use.
 void adviseReadLater(const void *data, std::size_t size);
 
 } // namespace platform

@@ -14,19 +14,34 @@ packages=(
     desktop-file-utils appstream       # validating the desktop entry and metainfo
     dpkg-dev file lintian              # the .deb: dpkg-shlibdeps, dpkg-deb, its check
 )
+# The Windows build and its tests under Wine, without what these packages
+# merely recommend (Wine's 32-bit half, its desktop integration).
+lean_packages=(
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev # the cross compiler and zlib for it
+    wine64                                        # runs the Windows tests
+)
 
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+not_installed() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            echo "$package"
+        fi
+    done
+}
+mapfile -t missing < <(not_installed "${packages[@]}")
+mapfile -t missing_lean < <(not_installed "${lean_packages[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "missing Debian packages (run as root to install them): ${missing[*]}" >&2
+    echo "missing Debian packages (run as root to install them): ${missing[*]} ${missing_lean[*]}" >&2
     exit 1
 fi
-echo "installing: ${missing[*]}"
+echo "installing: ${missing[*]} ${missing_lean[*]}"
 apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+if [ ${#missing_lean[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing_lean[@]}"
+fi

@@ -63,13 +63,20 @@ inline void setEnvironment(const char *name, const std::string *value)
 #endif
 }
 
+// Where the system's temporary location is set: GetTempPathW reads TMP first.
+#ifdef _WIN32
+inline constexpr const char kTemporaryVariable[] = "TMP";
+#else
+inline constexpr const char kTemporaryVariable[] = "TMPDIR";
+#endif
+
 class Sandbox {
 public:
     Sandbox()
     {
         std::filesystem::create_directory(path("tmp"));
         std::filesystem::create_directory(path("work"));
-        const char *tmp = std::getenv("TMPDIR");
+        const char *tmp = std::getenv(kTemporaryVariable);
         hadTmp_ = tmp != nullptr;
         if (hadTmp_)
             savedTmp_ = tmp;
@@ -81,7 +88,7 @@ public:
     {
         std::error_code ignored;
         std::filesystem::current_path(savedCwd_, ignored);
-        setEnvironment("TMPDIR", hadTmp_ ? &savedTmp_ : nullptr);
+        setEnvironment(kTemporaryVariable, hadTmp_ ? &savedTmp_ : nullptr);
     }
     Sandbox(const Sandbox &) = delete;
     Sandbox &operator=(const Sandbox &) = delete;
@@ -90,7 +97,7 @@ public:
     std::string tmp() const { return path("tmp"); }
     std::string work() const { return path("work"); }
 
-    static void setTemporaryLocation(const std::string &folder) { setEnvironment("TMPDIR", &folder); }
+    static void setTemporaryLocation(const std::string &folder) { setEnvironment(kTemporaryVariable, &folder); }
 
     // Names in a folder, hidden ones included, sorted; none when the folder
     // does not exist.

@@ -6,6 +6,7 @@
 #include "conversion/PayloadStaging.h"
 #include "PayloadResource.h"
 #include "Sandbox.h"
+#include "SystemTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,11 @@ TEST_F(Conversion, AShortRecognizedImageGrowsToTheSlotsEnd)
 
 TEST_F(Conversion, AnImageThatIsGoneOrAFolderIsNeverCreated)
 {
-    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". No such file or directory");
+    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". " + testfiles::reason::kNoSuchFile);
     EXPECT_FALSE(std::filesystem::exists(image));
 
     ASSERT_TRUE(std::filesystem::create_directory(image));
-    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". Is a directory");
+    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". " + testfiles::reason::kIsAFolder);
     EXPECT_TRUE(testfiles::Sandbox::entries(image).empty());
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
 }

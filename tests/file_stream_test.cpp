@@ -1,6 +1,7 @@
 #include "platform/FileStream.h"
 #include "platform/StreamError.h"
 #include "Sandbox.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST_F(FileStreamTest, WriteExistingNeitherCreatesNorTruncates)
 {
     const std::string missing = path("missing.bin");
     EXPECT_EQ(errorOf([&] { FileStream f(missing, OpenMode::WriteExisting); }),
-              "Cannot open file \"" + missing + "\". No such file or directory");
+              "Cannot open file \"" + missing + "\". " + testfiles::reason::kNoSuchFile);
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::string file = path("ten.bin");
@@ -51,7 +52,7 @@ TEST_F(FileStreamTest, CreateTruncatesAndNeedsItsFolder)
 
     const std::string noFolder = path("no/such.bin");
     EXPECT_EQ(errorOf([&] { FileStream f(noFolder, OpenMode::CreateOrTruncate); }),
-              "Cannot create file \"" + noFolder + "\". No such file or directory");
+              "Cannot create file \"" + noFolder + "\". " + testfiles::reason::kNoSuchFolder);
 }
 
 TEST_F(FileStreamTest, ShortReadsAndCopiesFail)
@@ -77,12 +78,13 @@ TEST_F(FileStreamTest, IdentityTellsWhetherAPathStillNamesTheSameFile)
     const std::string file = path("image.bin"), other = path("other.bin");
     testfiles::writeFile(file, Bytes(10, 1));
     testfiles::writeFile(other, Bytes(10, 1));
-    FileStream first(file, OpenMode::ReadExisting);
-    EXPECT_EQ(FileStream(file, OpenMode::WriteExisting).identity(), first.identity());
-    EXPECT_NE(FileStream(other, OpenMode::ReadExisting).identity(), first.identity());
-    // Another file renamed over the path: the path names another file now.
+    const platform::FileIdentity first = FileStream(file, OpenMode::ReadExisting).identity();
+    EXPECT_EQ(FileStream(file, OpenMode::WriteExisting).identity(), first);
+    EXPECT_NE(FileStream(other, OpenMode::ReadExisting).identity(), first);
+    // Another file renamed over the path (closed first: Windows replaces no
+    // open file): the path names another file now.
     std::filesystem::rename(other, file);
-    EXPECT_NE(FileStream(file, OpenMode::ReadExisting).identity(), first.identity());
+    EXPECT_NE(FileStream(file, OpenMode::ReadExisting).identity(), first);
 }
 
 TEST_F(FileStreamTest, OneExclusiveHoldAtATime)
@@ -91,8 +93,18 @@ TEST_F(FileStreamTest, OneExclusiveHoldAtATime)
     testfiles::writeFile(file, Bytes(10, 1));
     auto holder = std::make_unique<FileStream>(file, OpenMode::WriteExisting);
     ASSERT_TRUE(holder->lockExclusive(std::chrono::milliseconds(0)));
+#ifdef _WIN32
+    // The hold is the writer's share mode: a second writer is refused when
+    // it opens, readers are let in.
+    EXPECT_EQ(errorOf([&] { FileStream second(file, OpenMode::WriteExisting); }),
+              "Cannot open file \"" + file + "\". " + testfiles::reason::kInUse);
+    FileStream reader(file, OpenMode::ReadExisting);
+    holder->close();
+    FileStream second(file, OpenMode::WriteExisting);
+#else
     FileStream second(file, OpenMode::WriteExisting);
     EXPECT_FALSE(second.lockExclusive(std::chrono::milliseconds(0))) << "two holders at once";
     holder->close();
+#endif
     EXPECT_TRUE(second.lockExclusive(std::chrono::milliseconds(0))) << "the hold goes with the close";
 }

@@ -156,8 +156,13 @@ TEST(PayloadResource, GeneratorIsReproducible)
 {
     testfiles::TempFolder folder;
     const std::string a = folder.path("a"), b = folder.path("b");
-    for (const std::string &out : {a, b})
-        ASSERT_EQ(std::system(("\"" MAKE_PAYLOAD "\" \"" + out + "\"").c_str()), 0);
+    for (const std::string &out : {a, b}) {
+        std::string command = "\"" MAKE_PAYLOAD "\" \"" + out + "\"";
+#ifdef _WIN32
+        command = "\"" + command + "\""; // cmd /c takes off the outer pair
+#endif
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
     const Bytes first = testfiles::readFile(a);
     EXPECT_EQ(first, testfiles::readFile(b));
     EXPECT_EQ(first, testfiles::payloadResource());

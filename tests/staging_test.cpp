@@ -6,6 +6,7 @@
 #include "platform/StreamError.h"
 #include "PayloadResource.h"
 #include "Sandbox.h"
+#include "SystemTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,19 @@ using namespace conversion;
 using testfiles::Bytes;
 using testfiles::errorOf;
 
+constexpr char sep = platform::PrivateFolder::kSeparator;
+
 TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
 {
     const Bytes resource = testfiles::payloadResource();
     // A user's own files under the names the staging uses, then links with
-    // those names: neither is touched.
+    // those names: neither is touched. (Windows lets only administrators
+    // make links, and Wine makes none: files only there.)
+#ifdef _WIN32
+    for (const bool links : {false}) {
+#else
     for (const bool links : {false, true}) {
+#endif
         SCOPED_TRACE(links ? "links" : "files");
         testfiles::Sandbox sandbox;
         const std::string gps = sandbox.work() + "/tmp.gps", tm = sandbox.work() + "/tmp.tm";
@@ -39,9 +47,9 @@ TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
         {
             const std::unique_ptr<StagedPayload> staged = StagePayload();
             folder = staged->folder();
-            EXPECT_EQ(folder.rfind(sandbox.tmp() + "/vora_gui-", 0), 0u) << folder;
+            EXPECT_EQ(folder.rfind(sandbox.tmp() + sep + "vora_gui-", 0), 0u) << folder;
             EXPECT_EQ(testfiles::Sandbox::entries(folder), std::vector<std::string>{"tmp.gps"});
-            EXPECT_EQ(staged->payloadPath(), folder + "/tmp.gps");
+            EXPECT_EQ(staged->payloadPath(), folder + sep + "tmp.gps");
             EXPECT_TRUE(testfiles::readFile(staged->payloadPath()) == Bytes(resource.begin() + 96, resource.end()));
         }
         EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
@@ -64,11 +72,11 @@ TEST(Staging, AnUnusableTemporaryLocationGivesTheCreateError)
     testfiles::writeFile(regular, Bytes{1});
     const struct {
         std::string location, reason;
-    } cases[] = {{missing, "No such file or directory"}, {regular, "Not a directory"}};
+    } cases[] = {{missing, testfiles::reason::kNoSuchFolder}, {regular, testfiles::reason::kNotAFolder}};
     for (const auto &c : cases) {
         testfiles::Sandbox::setTemporaryLocation(c.location);
         EXPECT_EQ(errorOf([] { StagePayload(); }),
-                  "Cannot create file \"" + c.location + "/vora_gui-XXXXXX\". " + c.reason);
+                  "Cannot create file \"" + c.location + sep + "vora_gui-XXXXXX\". " + c.reason);
     }
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());

@@ -4,12 +4,14 @@
 // case's `after` must be byte-for-byte as it was, and nothing else may
 // appear: no temporary file, nothing left in TMPDIR.
 //
-//   cli_tests [gtest options] [--program PATH] [--launcher WORDS] [--portable-only]
+//   cli_tests [gtest options] [--program PATH] [--launcher WORDS] [--portable-only] [--reasons FILE]
 //
 // --program names the executable under test (default: the one built here);
 // --launcher runs it through another program ("wine64" for vora_brand.exe);
 // --portable-only skips the rows marked POSIX-only (the I/O fault shim, a
-// file-size limit), which cannot run through such a launcher.
+// file-size limit), which cannot run through such a launcher; --reasons
+// gives the system's wording of failures when the program runs on another
+// system (see Settings).
 
 #include "conversion/BlockLayout.h"
 #include "conversion/BrandCatalogue.h"
@@ -17,6 +19,7 @@
 #include "PayloadResource.h"
 #include "Program.h"
 #include "Sandbox.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +48,12 @@ struct Settings {
     std::string program = VORA_BRAND;
     std::vector<std::string> launcher;
     bool portableOnly = false;
+    // The system's wording of the failures the table provokes: this
+    // system's, or with --reasons FILE ("name=text" lines) that of the system
+    // the program runs on (vora_brand.exe under Wine: tests/windows/).
+    std::map<std::string, std::string> reasons = {{"{no such file}", testfiles::reason::kNoSuchFile},
+                                                  {"{no such folder}", testfiles::reason::kNoSuchFolder},
+                                                  {"{is a folder}", testfiles::reason::kIsAFolder}};
 } settings;
 
 // ---- The files a case starts with.
@@ -188,7 +197,8 @@ struct Case {
     std::vector<std::string> out{};
     bool quiet = false; // nothing at all on standard output
     // Standard error, every line, in order ("..." as above). {tmp} stands
-    // for the case's TMPDIR.
+    // for the case's TMPDIR; {no such file}, {no such folder} and {is a
+    // folder} for the system's reasons (see Settings), here and in JSON.
     std::vector<std::string> err{};
     // Fields of the one JSON document on standard output: JSON pointer, value.
     std::vector<std::pair<std::string, Json>> json{};
@@ -333,8 +343,8 @@ const std::vector<Case> &cases()
                     {"big.bin", sized(2'097'153)}},
          .args = {"info", "--json", "starsat.bin", "img.bin", "junk.bin", "missing.bin", "folder.bin", "big.bin"},
          .exit = 3,
-         .err = {"vora_brand: Cannot open file \"missing.bin\". No such file or directory",
-                 "vora_brand: Cannot open file \"folder.bin\". Is a directory",
+         .err = {"vora_brand: Cannot open file \"missing.bin\". {no such file}",
+                 "vora_brand: Cannot open file \"folder.bin\". {is a folder}",
                  "vora_brand: Cannot open file \"big.bin\". It is 2097153 bytes long, more than the 2 MiB (2097152 "
                  "bytes) of a firmware image"},
          .json = {{"/images/0/path", "starsat.bin"},
@@ -358,8 +368,8 @@ const std::vector<Case> &cases()
                   {"/images/2/tags/1/found/hex", ""},
                   {"/images/2/slot/length", 0},
                   {"/images/3/path", "missing.bin"},
-                  {"/images/3/error", "Cannot open file \"missing.bin\". No such file or directory"},
-                  {"/images/4/error", "Cannot open file \"folder.bin\". Is a directory"},
+                  {"/images/3/error", "Cannot open file \"missing.bin\". {no such file}"},
+                  {"/images/4/error", "Cannot open file \"folder.bin\". {is a folder}"},
                   {"/images/5/path", "big.bin"}}},
 
         // ---- brands
@@ -422,7 +432,7 @@ const std::vector<Case> &cases()
          .args = {"convert", "--brand", "samsat", "--output", "none/out.bin", "img.bin"},
          .exit = 3,
          .quiet = true,
-         .err = {"vora_brand: Cannot create file \"none/out.bin\". No such file or directory"}},
+         .err = {"vora_brand: Cannot create file \"none/out.bin\". {no such folder}"}},
         {.name = "ConvertRefusesAFileNotRecognized",
          .before = {{"junk.bin", junk()}},
          .args = {"convert", "--brand", "samsat", "junk.bin"},
@@ -433,14 +443,14 @@ const std::vector<Case> &cases()
          .args = {"convert", "--brand", "samsat", "missing.bin"},
          .exit = 3,
          .quiet = true,
-         .err = {"vora_brand: Cannot open file \"missing.bin\". No such file or directory"},
+         .err = {"vora_brand: Cannot open file \"missing.bin\". {no such file}"},
          .after = {gone("missing.bin")}},
         {.name = "ConvertOfAFolder",
          .before = {{"folder.bin", folder()}},
          .args = {"convert", "--brand", "samsat", "folder.bin"},
          .exit = 3,
          .quiet = true,
-         .err = {"vora_brand: Cannot open file \"folder.bin\". Is a directory"}},
+         .err = {"vora_brand: Cannot open file \"folder.bin\". {is a folder}"}},
         {.name = "ConvertOfAFileOver2MiB",
          .before = {{"big.bin", sized(2'097'153)}},
          .args = {"convert", "--brand", "samsat", "big.bin"},
@@ -461,7 +471,7 @@ const std::vector<Case> &cases()
                  "fte.bin: does not hold the Samsat block; its slot holds the FTE block",
                  "img.bin: does not hold the Samsat block; its slot holds a block not carried by this tool",
                  "junk.bin: not a recognized firmware image"},
-         .err = {"vora_brand: Cannot open file \"missing.bin\". No such file or directory"}},
+         .err = {"vora_brand: Cannot open file \"missing.bin\". {no such file}"}},
         {.name = "VerifyEveryImageMatching",
          .before = {{"a.bin", imageHolding(Brand::Starnet)}, {"b.bin", imageHolding(Brand::Starnet)}},
          .args = {"verify", "--brand", "starnet", "a.bin", "b.bin"},
@@ -557,7 +567,7 @@ const std::vector<Case> &cases()
          .args = {"apply", "--block", "missing.blk", "img.bin"},
          .exit = 3,
          .quiet = true,
-         .err = {"vora_brand: Cannot open file \"missing.blk\". No such file or directory"}},
+         .err = {"vora_brand: Cannot open file \"missing.blk\". {no such file}"}},
         // A broken block of each kind the layout check knows: refused, nothing written.
         refusedBlock("ApplyRefusesABlockOfTheWrongLength", [](Bytes &b) { b.push_back(0); },
                      "length: expected 65492 bytes, found 65493 bytes"),
@@ -696,6 +706,15 @@ std::string replaced(std::string text, const std::string &what, const std::strin
     return text;
 }
 
+// An expected text with the case's TMPDIR and the system's reasons put in.
+std::string expanded(std::string text, const std::string &tmp)
+{
+    text = replaced(std::move(text), "{tmp}", tmp);
+    for (const auto &[token, reason] : settings.reasons)
+        text = replaced(std::move(text), token, reason);
+    return text;
+}
+
 class CommandTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandTable, Runs)
@@ -759,7 +778,7 @@ TEST_P(CommandTable, Runs)
     const std::vector<std::string> err = linesOf(outcome.err);
     EXPECT_EQ(err.size(), c.err.size()) << shown;
     for (std::size_t i = 0; i < std::min(err.size(), c.err.size()); ++i)
-        EXPECT_TRUE(lineMatches(err[i], replaced(c.err[i], "{tmp}", tmp))) << "expected: " << c.err[i] << shown;
+        EXPECT_TRUE(lineMatches(err[i], expanded(c.err[i], tmp))) << "expected: " << expanded(c.err[i], tmp) << shown;
     // JSON: one document, parsed for real.
     if (!c.json.empty()) {
         Json document;
@@ -767,7 +786,8 @@ TEST_P(CommandTable, Runs)
         for (const auto &[pointer, value] : c.json) {
             const Json::json_pointer at(pointer);
             ASSERT_TRUE(document.contains(at)) << pointer << shown;
-            EXPECT_EQ(document.at(at), value) << pointer;
+            EXPECT_EQ(document.at(at), value.is_string() ? Json(expanded(value.get<std::string>(), tmp)) : value)
+                << pointer;
         }
     }
     if (!c.faultPlan.empty()) {
@@ -859,6 +879,11 @@ int main(int argc, char **argv)
                 settings.launcher.push_back(word);
         } else if (arg == "--portable-only") {
             settings.portableOnly = true;
+        } else if (arg == "--reasons" && i + 1 < argc) {
+            std::ifstream file(argv[++i]);
+            for (std::string line; std::getline(file, line);)
+                if (const auto equals = line.find('='); equals != std::string::npos)
+                    settings.reasons["{" + line.substr(0, equals) + "}"] = line.substr(equals + 1);
         } else {
             std::fprintf(stderr, "cli_tests: unknown argument %s\n", arg.c_str());
             return 2;

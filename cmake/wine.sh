@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine64 in a private Wine prefix:
+#   cmake/wine.sh FOLDER [--temp-via WITH_TEMP.exe] PROGRAM.exe [ARGUMENT...]
+#   cmake/wine.sh FOLDER --stop     waits for the prefix's wineserver to end
+# The prefix is made in FOLDER on first use (under a lock, as tests run in
+# parallel), with no display, no menu entries and no Mono or Gecko. Wine's
+# HOME, XDG folders and TMPDIR (where its server keeps its socket) are in
+# FOLDER too, so nothing outside it is touched.
+#
+# Wine gives programs the TMP and TEMP of the prefix's registry, never the
+# caller's. With --temp-via, a TMPDIR set by the caller reaches the program
+# as TMP and TEMP through WITH_TEMP.exe (tests/windows/with_temp.cpp).
+set -euo pipefail
+folder=$1
+shift
+mkdir -p "$folder/home" "$folder/tmp"
+folder=$(cd "$folder" && pwd)
+
+wine=$(command -v wine64 || true)
+[ -n "$wine" ] || wine=/usr/lib/wine/wine64
+wineserver=$(command -v wineserver || true)
+[ -n "$wineserver" ] || wineserver=/usr/lib/wine/wineserver
+[ -x "$wine" ] || { echo "wine64 is not installed (Debian package wine64)" >&2; exit 1; }
+
+program_tmp=${TMPDIR:-}
+export WINEPREFIX=$folder/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=;mshtml='
+export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_DATA_HOME=$folder/home/.local/share \
+    XDG_CACHE_HOME=$folder/home/.cache TMPDIR=$folder/tmp
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ "${1:-}" = --stop ]; then
+    [ -d "$WINEPREFIX" ] && "$wineserver" -w
+    exit 0
+fi
+
+if [ ! -f "$folder/prefix-ready" ]; then
+    exec 9>"$folder/prefix.lock"
+    flock 9
+    if [ ! -f "$folder/prefix-ready" ]; then
+        rm -rf "$WINEPREFIX"
+        "$wine" wineboot --init >"$folder/wineboot.log" 2>&1 || {
+            cat "$folder/wineboot.log" >&2
+            exit 1
+        }
+        "$wineserver" -w
+        touch "$folder/prefix-ready"
+    fi
+    exec 9>&-
+fi
+
+if [ "${1:-}" = --temp-via ]; then
+    helper=$2
+    shift 2
+    if [ -n "$program_tmp" ]; then
+        # The host's / is drive Z: in the prefix.
+        case $program_tmp in /*) ;; *) program_tmp=$PWD/$program_tmp ;; esac
+        export VORA_TEMP="Z:${program_tmp//\//\\}"
+        exec "$wine" "$helper" "$@"
+    fi
+fi
+exec "$wine" "$@"

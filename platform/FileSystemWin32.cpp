@@ -1,0 +1,26 @@
+#include "FileSystem.h"
+
+#include "StreamError.h"
+#include "Utf16Win32.h"
+
+#include <windows.h>
+
+namespace platform {
+
+void renameFile(const std::string &from, const std::string &to, bool replace)
+{
+    // Write-through: MoveFileExW returns once the rename is on storage,
+    // which is what a folder sync gives elsewhere. Without
+    // MOVEFILE_REPLACE_EXISTING an existing `to` makes it fail.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(), flags))
+        throw StreamError(cannotCreateText(to, static_cast<int>(::GetLastError())));
+}
+
+void syncFolder(const std::string &)
+{
+    // Windows has no sync for a folder's entries; the write-through rename
+    // above already waited for storage.
+}
+
+} // namespace platform

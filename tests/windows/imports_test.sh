@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# vora_brand.exe is one file that runs on any Windows: it imports only DLLs
+# that every Windows carries (the C and C++ runtimes and winpthread are linked
+# in), and it carries the payload as its resource EXEFILE/VERSIONHI in
+# French (France), 0x040C.
+#   imports_test.sh OBJDUMP PROGRAM.exe
+set -euo pipefail
+objdump=$1 program=$2
+dump=$("$objdump" -p "$program")
+
+# Windows' own DLLs; anything else (libstdc++-6.dll, libgcc_s_seh-1.dll,
+# libwinpthread-1.dll, zlib1.dll ...) would have to travel with the program.
+system_dlls='^(kernel32|advapi32|shell32|msvcrt|user32|ntdll|bcrypt|ws2_32)\.dll$'
+mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
+[ ${#imports[@]} -gt 0 ] || { echo "FAIL: no import table found in $program"; exit 1; }
+status=0
+for dll in "${imports[@]}"; do
+    if grep -qiE "$system_dlls" <<<"$dll"; then
+        echo "ok: imports $dll (a system DLL)"
+    else
+        echo "FAIL: imports $dll, which is not a system DLL"
+        status=1
+    fi
+done
+
+# The resource directory: type EXEFILE, name VERSIONHI, language 0x040C.
+resources=$(sed -n '/The .rsrc Resource Directory section/,/String table/p' <<<"$dump")
+for expected in 'name: .*EXEFILE' 'name: .*VERSIONHI' 'ID: 0x00040c'; do
+    if grep -qE "$expected" <<<"$resources"; then
+        echo "ok: resource directory has '$expected'"
+    else
+        echo "FAIL: resource directory lacks '$expected'"
+        status=1
+    fi
+done
+exit $status
