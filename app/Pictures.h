@@ -5,6 +5,8 @@
 #include <QResource>
 #include <QString>
 
+#include "platform/MemoryAdvice.h"
+
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -31,4 +33,13 @@ inline QPixmap loadPicture(const QString &name)
     if (reinterpret_cast<std::uintptr_t>(pixels) % 4 != 0)
         image = image.copy();
     return QPixmap::fromImage(std::move(image));
+}
+
+// A picture that is not shown at start-up: its pixels stay out of the
+// program's resident memory until it is loaded (platform/MemoryAdvice.h).
+inline void setPictureAside(const QString &name)
+{
+    const QResource resource(QStringLiteral(":/pictures/") + name);
+    if (resource.data() && resource.compressionAlgorithm() == QResource::NoCompression)
+        platform::adviseReadLater(resource.data(), static_cast<std::size_t>(resource.size()));
 }

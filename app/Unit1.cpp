@@ -9,6 +9,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -56,10 +59,32 @@ QFont makeFont(const QStringList &families, int pixelHeight, bool bold)
     return f;
 }
 
-// "Comic Sans MS" where it is installed; Comic Neue, its free look-alike, elsewhere.
-QFont comicSans(int pixelHeight)
+// The first of `families` that is installed, alone; all of them when none
+// is. A family asked for by its installed name is loaded at once, where a
+// missing one, or any family named after it, sends the system through all
+// its fonts for stand-ins.
+QStringList installedFirst(const QStringList &families)
 {
-    return makeFont({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")}, pixelHeight, true);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : families)
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return {family};
+    return families;
+}
+
+// The window's two typefaces, chosen once: "MS Sans Serif" for the form and
+// "Comic Sans MS" for the captions where they are installed. Elsewhere the
+// form takes the system's default sans-serif face, the one the system gives
+// for "MS Sans Serif" too, and the captions Comic Neue, the free look-alike.
+struct Typefaces {
+    QStringList form, captions;
+};
+
+Typefaces chooseTypefaces()
+{
+    const QString systemSans = QFontInfo(QGuiApplication::font()).family();
+    return {installedFirst({QStringLiteral("MS Sans Serif"), systemSans}),
+            installedFirst({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")})};
 }
 
 template <typename Widget> Widget *place(Widget *widget, const Place &at)
@@ -77,22 +102,27 @@ TForm1::TForm1(platform::Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kWindowCaption);
-    setFont(makeFont({QStringLiteral("MS Sans Serif")}, 11, false));
+    const Typefaces typefaces = chooseTypefaces();
+    setFont(makeFont(typefaces.form, 11, false));
     setBackgroundRole(QPalette::Button); // the button face
     setAutoFillBackground(true);
     setGeometry(268, 282, 452, 218);
     setFixedSize(452, 218);
     setAcceptDrops(true);
 
-    buildControls();
+    buildControls(typefaces.captions);
     connectHandlers();
     showOnlyPreviewOf(conversion::kDefaultBrand);
+    // The other previews are read when their brand is first chosen.
+    for (const BrandEntry &entry : kBrandCatalogue)
+        if (entry.brand != conversion::kDefaultBrand)
+            setPictureAside(qs(entry.picture));
     banner_->start();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::buildControls()
+void TForm1::buildControls(const QStringList &captionFamilies)
 {
     Edit1 = place(new QLineEdit(this), {8, 8, 345, 21});
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -101,7 +131,7 @@ void TForm1::buildControls()
 
     BitBtn5 = place(new QPushButton(QStringLiteral("Open"), this), {360, 8, 83, 25});
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    BitBtn5->setFont(comicSans(13));
+    BitBtn5->setFont(makeFont(captionFamilies, 13, true));
 
     Panel1 = place(new QFrame(this), {8, 40, 441, 41});
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -142,7 +172,7 @@ void TForm1::buildControls()
         const BrandEntry &entry = kBrandCatalogue[i];
         auto *selector = place(new QRadioButton(qs(entry.selectorCaption), Panel1), kSelectorPlaces[i]);
         bind(selectorMembers, entry.selector, selector);
-        selector->setFont(comicSans(12));
+        selector->setFont(makeFont(captionFamilies, 12, true));
         selector->setChecked(entry.brand == conversion::kDefaultBrand);
         if (previous)
             setTabOrder(previous, selector);

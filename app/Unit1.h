@@ -83,7 +83,8 @@ private:
     conversion::Brand brandOfSelector(const QRadioButton *selector) const;
     conversion::Brand brandOfAction(const QPushButton *action) const;
 
-    void buildControls();
+    // The captions are drawn in `captionFamilies`.
+    void buildControls(const QStringList &captionFamilies);
     void connectHandlers();
     template <typename Handler> void guarded(Handler &&handler);
 

@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "Unit1.h"
 
+#include "conversion/PayloadStaging.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -10,12 +11,14 @@
 
 int main(int argc, char *argv[])
 {
+    conversion::SetPayloadAside();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(platform::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vora_gui.VoraGui"));
 
+    // The sizes the executable carries (resources/CMakeLists.txt).
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {VORA_WINDOW_ICON_SIZES})
         icon.addPixmap(loadPicture(QStringLiteral("vora_gui-%1.pixels").arg(size)));
     QApplication::setWindowIcon(icon);
 

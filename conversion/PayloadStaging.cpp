@@ -26,6 +26,11 @@ StagedPayload::StagedPayload(platform::ResourceStream &resource)
     platform::removeFile(copyPath);
 }
 
+void SetPayloadAside()
+{
+    platform::setResourceAside(kPayloadResourceType, kPayloadResourceName);
+}
+
 std::unique_ptr<StagedPayload> StagePayload()
 {
     platform::ResourceStream resource(kPayloadResourceType, kPayloadResourceName);

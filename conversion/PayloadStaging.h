@@ -31,6 +31,10 @@ private:
     platform::PrivateFolder folder_;
 };
 
+// The payload is read only when staged: keeps it out of the program's resident
+// memory until then. Called once at start-up.
+void SetPayloadAside();
+
 // Stages the payload resource that the executable carries.
 std::unique_ptr<StagedPayload> StagePayload();
 

@@ -2,6 +2,7 @@
 
 #include "EmbeddedResource.h"
 #include "FileStream.h"
+#include "MemoryAdvice.h"
 #include "StreamError.h"
 
 #include <cstring>
@@ -18,6 +19,12 @@ std::span<const std::uint8_t> findResource(const std::string &type, const std::s
 }
 
 } // namespace
+
+void setResourceAside(const std::string &type, const std::string &name)
+{
+    if (const auto bytes = findEmbeddedResource(type, name))
+        adviseReadLater(bytes->data(), bytes->size());
+}
 
 ResourceStream::ResourceStream(const std::string &type, const std::string &name) : bytes_(findResource(type, name)) {}
 

@@ -9,6 +9,11 @@ namespace platform {
 
 class FileStream;
 
+// Keeps a resource that is read only when needed out of the program's
+// resident memory until then (see MemoryAdvice.h). Does nothing when the
+// executable carries no such resource: reading it reports that.
+void setResourceAside(const std::string &type, const std::string &name);
+
 // A read-only stream over a resource embedded in the executable, found by
 // type and name regardless of case (EmbeddedResource.h). The bytes are read
 // in place; nothing is copied.

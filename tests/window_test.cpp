@@ -13,6 +13,8 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -248,8 +250,18 @@ void WindowTest::layout()
         QCOMPARE(button->text(), caption);
     QCOMPARE(control->font().pixelSize(), fontPixels);
     QCOMPARE(control->font().bold(), bold);
-    const QString family = bold ? QStringLiteral("Comic Sans MS") : QStringLiteral("MS Sans Serif");
-    QCOMPARE(control->font().families().constFirst(), family);
+    // The face drawn is the one the named family gives: the family itself
+    // where it is installed (then asked for by that name), and elsewhere what
+    // the system puts in its place ("Comic Neue" for the captions).
+    const QStringList named = bold ? QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")}
+                                   : QStringList{QStringLiteral("MS Sans Serif")};
+    QFont asNamed;
+    asNamed.setFamilies(named);
+    asNamed.setPixelSize(fontPixels);
+    asNamed.setBold(bold);
+    QCOMPARE(QFontInfo(control->font()).family(), QFontInfo(asNamed).family());
+    if (QFontDatabase::families().contains(named.constFirst()))
+        QCOMPARE(control->font().families().constFirst(), named.constFirst());
     if (name == QLatin1String("SpeedButton1"))
         QCOMPARE(static_cast<QToolButton *>(control)->icon().pixmap(QSize(28, 24)).size(), QSize(28, 24));
 }
