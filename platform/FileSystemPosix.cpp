@@ -24,7 +24,14 @@ int renameNoReplace(const char *from, const char *to)
 #endif
     if (::link(from, to) != 0)
         return -1;
-    ::unlink(from);
+    if (::unlink(from) != 0) {
+        // Both names would stay: take the new one back, so that the caller's
+        // clean-up of `from` leaves nothing behind.
+        const int error = errno;
+        ::unlink(to);
+        errno = error;
+        return -1;
+    }
     return 0;
 }
 

@@ -11,8 +11,7 @@
 # Yes ("Success!!", the brand's block in the image), and once more with
 # another brand, and once more after another program has put a file that is
 # no image at the image's path (the error box, that file untouched). Every
-# wait is bounded; on exit only the processes this test
-# started are stopped.
+# wait is bounded; on exit only the processes this test started are stopped.
 set -euo pipefail
 exe=$(realpath "$1")
 image_tool=$(realpath "$2")
