@@ -1,18 +1,17 @@
 #include "Unit1.h"
 
+#include "Dialogs.h"
 #include "Pictures.h"
-#include "conversion/Identification.h"
-#include "platform/Dialogs.h"
-#include "platform/ErrorBox.h"
-#include "platform/Paths.h"
+#include "window/WindowLayout.h"
+#include "window/WindowTexts.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,44 +19,19 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUrl>
 
 #include <stdexcept>
+#include <vector>
 
 using conversion::Brand;
 using conversion::BrandEntry;
 using conversion::kBrandCatalogue;
+using qtwindow::qtText;
 
 namespace {
-
-const QString kWindowCaption = QStringLiteral("Vora_gui v2  By Kemrin7");
-const QString kRecognizedMessage = QStringLiteral("Firmware vora (ali_3329E)");
-const QString kConfirmQuestion = QStringLiteral("Do You Want To Change?");
-const QString kSuccessMessage = QStringLiteral("Success!!");
-
-// Where the selectors stand in the panel, left to right (the catalogue's order).
-struct Place {
-    int left, top, width, height;
-};
-constexpr Place kSelectorPlaces[] = {{8, 11, 65, 17}, {80, 11, 49, 17}, {136, 11, 73, 17}, {216, 11, 73, 17}, {296, 11, 73, 17}};
-static_assert(std::size(kSelectorPlaces) == kBrandCatalogue.size());
-constexpr Place kPreviewPlace = {112, 88, 201, 121};
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont makeFont(const QStringList &families, int pixelHeight, bool bold)
-{
-    QFont f;
-    f.setFamilies(families);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
-    return f;
-}
 
 // The first of `families` that is installed, alone; all of them when none
 // is. A family asked for by its installed name is loaded at once, where a
@@ -72,69 +46,96 @@ QStringList installedFirst(const QStringList &families)
     return families;
 }
 
-// The window's two typefaces, chosen once: "MS Sans Serif" for the form and
-// "Comic Sans MS" for the captions where they are installed. Elsewhere the
-// form takes the system's default sans-serif face, the one the system gives
-// for "MS Sans Serif" too, and the captions Comic Neue, the free look-alike.
-struct Typefaces {
-    QStringList form, captions;
-};
-
-Typefaces chooseTypefaces()
+// The families that draw a typeface: its own where it is installed. Elsewhere
+// "MS Sans Serif" is the system's default sans-serif face, the one the
+// system gives for it too, and "Comic Sans MS" is Comic Neue, the free
+// look-alike.
+QStringList familiesOf(const window::Typeface &typeface)
 {
-    const QString systemSans = QFontInfo(QGuiApplication::font()).family();
-    return {installedFirst({QStringLiteral("MS Sans Serif"), systemSans}),
-            installedFirst({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")})};
+    const QString named = qtText(typeface.family);
+    const QString standIn = typeface.bold ? QStringLiteral("Comic Neue") : QFontInfo(QGuiApplication::font()).family();
+    return installedFirst({named, standIn});
 }
 
-template <typename Widget> Widget *place(Widget *widget, const Place &at)
+QFont fontOf(const window::Typeface &typeface, const QStringList &families)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(typeface.pixelHeight);
+    font.setBold(typeface.bold);
+    return font;
+}
+
+template <typename Widget> Widget *place(Widget *widget, const window::Place &at)
 {
     widget->setGeometry(at.left, at.top, at.width, at.height);
     return widget;
 }
 
+// A file name as the engine takes it: UTF-8, with the system's separators.
+std::string enginePath(const QString &name)
+{
+    return QDir::toNativeSeparators(name).toStdString();
+}
+
+// What a drag carries, as the model's drop rule reads it: each address a
+// file of this computer or something else; nothing when it carries no address.
+std::vector<window::DraggedItem> draggedItems(const QMimeData *data)
+{
+    std::vector<window::DraggedItem> items;
+    if (!data || !data->hasUrls())
+        return items;
+    for (const QUrl &url : data->urls())
+        items.push_back({url.isLocalFile() ? std::optional(enginePath(url.toLocalFile())) : std::nullopt});
+    return items;
+}
+
 } // namespace
 
-TForm1::TForm1(platform::Dialogs &dialogs, QWidget *parent)
+TForm1::TForm1(qtwindow::Dialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      dialogs_(dialogs), blockBuffer_(std::make_unique<conversion::BrandBlockBuffer>())
+      dialogs_(dialogs), model_(*this), shown_(model_.state())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kWindowCaption);
-    const Typefaces typefaces = chooseTypefaces();
-    setFont(makeFont(typefaces.form, 11, false));
+    setWindowTitle(qtText(window::kWindowCaption));
+    setFont(fontOf(window::kFormTypeface, familiesOf(window::kFormTypeface)));
     setBackgroundRole(QPalette::Button); // the button face
     setAutoFillBackground(true);
-    setGeometry(268, 282, 452, 218);
-    setFixedSize(452, 218);
+    const window::Place &form = window::kFormPlace;
+    setGeometry(form.left, form.top, form.width, form.height);
+    setFixedSize(form.width, form.height);
     setAcceptDrops(true);
 
-    buildControls(typefaces.captions);
+    buildControls();
     connectHandlers();
-    showOnlyPreviewOf(conversion::kDefaultBrand);
+    showPreviewOf(shown_.preview);
     // The other previews are read when their brand is first chosen.
     for (const BrandEntry &entry : kBrandCatalogue)
-        if (entry.brand != conversion::kDefaultBrand)
-            setPictureAside(qs(entry.picture));
+        if (entry.brand != shown_.preview)
+            setPictureAside(qtText(entry.picture));
     banner_->start();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::buildControls(const QStringList &captionFamilies)
+void TForm1::buildControls()
 {
-    Edit1 = place(new QLineEdit(this), {8, 8, 345, 21});
+    const QStringList captionFamilies = familiesOf(window::kSelectorTypeface);
+
+    Edit1 = place(new QLineEdit(this), window::kPathBoxPlace);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setAccessibleName(qtText(window::kPathBoxName));
     Edit1->setReadOnly(true);
-    Edit1->setEnabled(false);
+    Edit1->setEnabled(false); // a display only: never focused or edited
 
-    BitBtn5 = place(new QPushButton(QStringLiteral("Open"), this), {360, 8, 83, 25});
+    BitBtn5 = place(new QPushButton(qtText(window::kOpenCaption), this), window::kOpenButtonPlace);
     BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    BitBtn5->setFont(makeFont(captionFamilies, 13, true));
+    BitBtn5->setFont(fontOf(window::kOpenButtonTypeface, captionFamilies));
 
-    Panel1 = place(new QFrame(this), {8, 40, 441, 41});
+    Panel1 = place(new QFrame(this), window::kPanelPlace);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(qtText(window::kBrandPanelName));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(2);
     // Disabled, the panel's controls ignore the mouse and the keyboard but are
@@ -145,6 +146,12 @@ void TForm1::buildControls(const QStringList &captionFamilies)
         palette.setColor(QPalette::Disabled, r, palette.color(QPalette::Active, r));
     }
     Panel1->setPalette(palette);
+
+    // The hidden actions live in a window of their own that is never shown,
+    // so that no screen reader finds them among the form's controls.
+    auto *actions = new QWidget(this, Qt::Window);
+    actions->setObjectName(QStringLiteral("hiddenActions"));
+    actions->setFont(font()); // a window inherits no font of its parent's
 
     // The named members, by the names the catalogue gives the brands' controls.
     const std::pair<std::string_view, QRadioButton *TForm1::*> selectorMembers[] = {
@@ -158,7 +165,7 @@ void TForm1::buildControls(const QStringList &captionFamilies)
         {"BitBtn1", &TForm1::BitBtn1}, {"BitBtn2", &TForm1::BitBtn2}, {"BitBtn3", &TForm1::BitBtn3},
         {"BitBtn4", &TForm1::BitBtn4}, {"BitBtn6", &TForm1::BitBtn6}};
     const auto bind = [this](const auto &members, std::string_view name, auto *widget) {
-        widget->setObjectName(qs(name));
+        widget->setObjectName(qtText(name));
         for (const auto &[memberName, member] : members)
             if (memberName == name) {
                 this->*member = widget;
@@ -170,21 +177,22 @@ void TForm1::buildControls(const QStringList &captionFamilies)
     QRadioButton *previous = nullptr;
     for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
         const BrandEntry &entry = kBrandCatalogue[i];
-        auto *selector = place(new QRadioButton(qs(entry.selectorCaption), Panel1), kSelectorPlaces[i]);
+        auto *selector = place(new QRadioButton(qtText(entry.selectorCaption), Panel1), window::kSelectorPlaces[i]);
         bind(selectorMembers, entry.selector, selector);
-        selector->setFont(makeFont(captionFamilies, 12, true));
-        selector->setChecked(entry.brand == conversion::kDefaultBrand);
+        selector->setFont(fontOf(window::kSelectorTypeface, captionFamilies));
+        selector->setChecked(entry.brand == shown_.checked);
         if (previous)
             setTabOrder(previous, selector);
         previous = selector;
 
-        auto *preview = place(new QLabel(this), kPreviewPlace);
+        auto *preview = place(new QLabel(this), window::kPreviewPlace);
         bind(previewMembers, entry.preview, preview);
+        preview->setAccessibleName(qtText(window::previewName(entry)));
         preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         preview->hide();
 
         // Never visible: raised by the change command only.
-        auto *action = new QPushButton(qs(entry.actionCaption), this);
+        auto *action = new QPushButton(qtText(entry.actionCaption), actions);
         bind(actionMembers, entry.action, action);
         action->setGeometry(-100, -100 - 30 * static_cast<int>(i), 75, 25);
         action->setFocusPolicy(Qt::NoFocus);
@@ -195,8 +203,10 @@ void TForm1::buildControls(const QStringList &captionFamilies)
     setTabOrder(previous, BitBtn5);
     setTabOrder(BitBtn5, Edit1);
 
-    SpeedButton1 = place(new QToolButton(Panel1), {376, 5, 33, 28});
+    SpeedButton1 = place(new QToolButton(Panel1), window::kChangeButtonPlace);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAccessibleName(qtText(window::kChangeButtonName));
+    SpeedButton1->setToolTip(qtText(window::kChangeButtonTip));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -205,21 +215,17 @@ void TForm1::buildControls(const QStringList &captionFamilies)
     icon.addPixmap(glyph, QIcon::Normal);
     icon.addPixmap(glyph, QIcon::Disabled);
     SpeedButton1->setIcon(icon);
-    SpeedButton1->setIconSize(QSize(28, 24));
+    SpeedButton1->setIconSize(QSize(window::kGlyphWidth, window::kGlyphHeight));
 
-    Image5 = place(new QLabel(this), {352, 176, 81, 25});
+    Image5 = place(new QLabel(this), window::kBannerPlace);
     Image5->setObjectName(QStringLiteral("Image5"));
+    Image5->setAccessibleName(qtText(window::kBannerName));
     Image5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     banner_ = new QMovie(QStringLiteral(":/pictures/banner.gif"), QByteArray(), this);
     Image5->setMovie(banner_);
 
-    Panel1->setEnabled(false);
+    Panel1->setEnabled(shown_.panelEnabled);
     BitBtn5->setFocus();
-}
-
-template <typename Handler> void TForm1::guarded(Handler &&handler)
-{
-    platform::runGuarded(dialogs_, this, std::forward<Handler>(handler));
 }
 
 void TForm1::connectHandlers()
@@ -230,11 +236,11 @@ void TForm1::connectHandlers()
     const auto onChecked = [this](QRadioButton *selector, Handler handler) {
         connect(selector, &QRadioButton::toggled, this, [this, handler](bool checked) {
             if (checked)
-                guarded([this, handler] { (this->*handler)(); });
+                (this->*handler)();
         });
     };
     const auto onClick = [this](QAbstractButton *button, Handler handler) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this, handler);
     };
     onChecked(RadioButton1, &TForm1::RadioButton1Click);
     onChecked(RadioButton2, &TForm1::RadioButton2Click);
@@ -274,7 +280,24 @@ Brand TForm1::brandOfAction(const QPushButton *action) const
     throw std::logic_error("no brand for this action");
 }
 
-void TForm1::showOnlyPreviewOf(Brand brand)
+void TForm1::BitBtn5Click() { model_.open(); }
+void TForm1::SpeedButton1Click() { model_.change(); }
+
+void TForm1::RadioButton1Click() { model_.selectorChecked(brandOfSelector(RadioButton1)); }
+void TForm1::RadioButton2Click() { model_.selectorChecked(brandOfSelector(RadioButton2)); }
+void TForm1::RadioButton3Click() { model_.selectorChecked(brandOfSelector(RadioButton3)); }
+void TForm1::RadioButton4Click() { model_.selectorChecked(brandOfSelector(RadioButton4)); }
+void TForm1::RadioButton5Click() { model_.selectorChecked(brandOfSelector(RadioButton5)); }
+
+void TForm1::BitBtn1Click() { model_.brandAction(brandOfAction(BitBtn1)); }
+void TForm1::BitBtn2Click() { model_.brandAction(brandOfAction(BitBtn2)); }
+void TForm1::BitBtn3Click() { model_.brandAction(brandOfAction(BitBtn3)); }
+void TForm1::BitBtn4Click() { model_.brandAction(brandOfAction(BitBtn4)); }
+void TForm1::BitBtn6Click() { model_.brandAction(brandOfAction(BitBtn6)); }
+
+// ---- Drawing what the model says.
+
+void TForm1::showPreviewOf(Brand brand)
 {
     for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
         QLabel *preview = brands_[i].preview;
@@ -284,97 +307,43 @@ void TForm1::showOnlyPreviewOf(Brand brand)
         }
         // Pictures are decoded when first shown, not at start-up.
         if (preview->pixmap().isNull())
-            preview->setPixmap(loadPicture(qs(kBrandCatalogue[i].picture)));
+            preview->setPixmap(loadPicture(qtText(kBrandCatalogue[i].picture)));
         preview->show();
     }
 }
 
-// The Open command: choose a file, read it, preselect Starsat on its
-// fingerprint, and on recognition make it the conversion's target.
-void TForm1::BitBtn5Click()
+void TForm1::showState(const window::WindowState &state)
+{
+    if (state.path != shown_.path)
+        Edit1->setText(QString::fromStdString(state.path));
+    if (state.panelEnabled != shown_.panelEnabled)
+        Panel1->setEnabled(state.panelEnabled);
+    if (state.checked != shown_.checked) {
+        // Checked from code: the model has already run what checking it does.
+        const QSignalBlocker quiet(selectorOf(state.checked));
+        selectorOf(state.checked)->setChecked(true);
+    }
+    if (state.preview != shown_.preview)
+        showPreviewOf(state.preview);
+    shown_ = state;
+}
+
+std::optional<std::string> TForm1::chooseFile(const std::string &initialName)
 {
     const std::optional<QString> chosen =
-        dialogs_.openFile(this, QStringLiteral("VORA Firmware"), QStringLiteral("*.bin"), lastChosenName_);
-    if (chosen)
-        openChosenFile(*chosen);
+        dialogs_.openFile(this, qtText(window::kFirmwareFilterName), qtText(window::kFirmwareFilterPattern),
+                          QString::fromStdString(initialName));
+    if (!chosen)
+        return std::nullopt;
+    return enginePath(*chosen);
 }
 
-void TForm1::openChosenFile(const QString &name)
-{
-    lastChosenName_ = name;
-    firmwareImage_.load(platform::nativePath(name));
-    if (conversion::StarsatFingerprint(firmwareImage_))
-        selectorOf(Brand::Starsat)->setChecked(true);
-    if (!conversion::IdentifyFirmware(firmwareImage_))
-        return;
+void TForm1::inform(const std::string &text) { dialogs_.information(this, QString::fromStdString(text)); }
+window::Answer TForm1::confirm(const std::string &text) { return dialogs_.confirm(this, QString::fromStdString(text)); }
+void TForm1::showError(const std::string &text) { dialogs_.error(this, QString::fromStdString(text)); }
 
-    dialogs_.information(this, kRecognizedMessage);
-    Panel1->setEnabled(true);
-    Edit1->setText(name);
-    recognizedFirmwarePath_ = platform::nativePath(name);
-}
+// ---- Drops. Refusing the drag is what makes the system show the no-drop cursor.
 
-// The change command: confirm, stage the payload, and raise the hidden action
-// of the first checked brand in screen order.
-void TForm1::SpeedButton1Click()
-{
-    if (dialogs_.confirm(this, kConfirmQuestion) != platform::Answer::Yes)
-        return;
-    stagedPayload_ = conversion::StagePayload();
-    // The staging folder goes with whatever is in it, however the action ends.
-    const auto release = qScopeGuard([this] { stagedPayload_.reset(); });
-    for (const BrandControls &controls : brands_) {
-        if (controls.selector->isChecked()) {
-            controls.action->click();
-            return;
-        }
-    }
-}
-
-void TForm1::writeBrandBlockOf(Brand brand)
-{
-    if (!stagedPayload_)
-        throw std::logic_error("The brand payload has not been staged");
-    conversion::WriteBrandBlock(*stagedPayload_, conversion::brandEntry(brand).payloadOffset(),
-                                recognizedFirmwarePath_, *blockBuffer_);
-    // The staging folder goes before the report, so nothing is left behind
-    // even if the program is ended while the box is up.
-    stagedPayload_.reset();
-    dialogs_.information(this, kSuccessMessage);
-}
-
-void TForm1::RadioButton1Click() { showOnlyPreviewOf(brandOfSelector(RadioButton1)); }
-void TForm1::RadioButton2Click() { showOnlyPreviewOf(brandOfSelector(RadioButton2)); }
-void TForm1::RadioButton3Click() { showOnlyPreviewOf(brandOfSelector(RadioButton3)); }
-void TForm1::RadioButton4Click() { showOnlyPreviewOf(brandOfSelector(RadioButton4)); }
-void TForm1::RadioButton5Click() { showOnlyPreviewOf(brandOfSelector(RadioButton5)); }
-
-void TForm1::BitBtn1Click() { writeBrandBlockOf(brandOfAction(BitBtn1)); }
-void TForm1::BitBtn2Click() { writeBrandBlockOf(brandOfAction(BitBtn2)); }
-void TForm1::BitBtn3Click() { writeBrandBlockOf(brandOfAction(BitBtn3)); }
-void TForm1::BitBtn4Click() { writeBrandBlockOf(brandOfAction(BitBtn4)); }
-void TForm1::BitBtn6Click() { writeBrandBlockOf(brandOfAction(BitBtn6)); }
-
-namespace {
-
-// The one local file a drag carries, if that is all it carries and the file
-// is not a folder; empty otherwise (several files, text, a remote address).
-QString droppableFile(const QMimeData *data)
-{
-    if (!data || !data->hasUrls())
-        return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
-        return {};
-    const QString name = urls.constFirst().toLocalFile();
-    if (name.isEmpty() || QFileInfo(name).isDir())
-        return {};
-    return name;
-}
-
-} // namespace
-
-// Refusing the drag is what makes the system show the no-drop cursor.
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
     dragMoveEvent(event);
@@ -382,16 +351,16 @@ void TForm1::dragEnterEvent(QDragEnterEvent *event)
 
 void TForm1::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (droppableFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
+    if (window::WindowModel::droppableFile(draggedItems(event->mimeData())))
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TForm1::dropEvent(QDropEvent *event)
 {
-    const QString name = droppableFile(event->mimeData());
-    if (name.isEmpty()) {
+    std::vector<window::DraggedItem> items = draggedItems(event->mimeData());
+    if (!window::WindowModel::droppableFile(items)) {
         event->ignore();
         return;
     }
@@ -399,5 +368,5 @@ void TForm1::dropEvent(QDropEvent *event)
     // Opened once the drop is over, so that the program the file came from
     // is not kept waiting while a message box is up.
     QMetaObject::invokeMethod(
-        this, [this, name] { guarded([this, &name] { openChosenFile(name); }); }, Qt::QueuedConnection);
+        this, [this, items = std::move(items)] { model_.drop(items); }, Qt::QueuedConnection);
 }

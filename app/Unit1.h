@@ -1,14 +1,11 @@
 #pragma once
 
-#include "conversion/BrandCatalogue.h"
-#include "conversion/BrandConversion.h"
-#include "conversion/FirmwareImage.h"
-#include "conversion/PayloadStaging.h"
+#include "window/WindowModel.h"
 
 #include <QWidget>
 
 #include <array>
-#include <memory>
+#include <optional>
 #include <string>
 
 class QDragEnterEvent;
@@ -17,22 +14,26 @@ class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QMovie;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace platform {
+namespace qtwindow {
 class Dialogs;
 }
 
-// The one window: the path box, the Open button, the brand panel with its
-// five selectors and the change button, the stacked previews and the banner.
-class TForm1 : public QWidget {
+// The one window, drawn with Qt: the path box, the Open button, the brand
+// panel with its five selectors and the change button, the stacked previews
+// and the banner. A view of the window model (window/WindowModel.h): every
+// handler hands its event to the model, which decides, and the window draws
+// the state the model gives it.
+class TForm1 : public QWidget, private window::WindowView {
     Q_OBJECT
 
 public:
-    explicit TForm1(platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    explicit TForm1(qtwindow::Dialogs &dialogs, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The controls, by their names.
@@ -45,14 +46,13 @@ public:
     QLabel *Image5;                                     // banner
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn6; // hidden per-brand actions
 
-    // The file that last passed identification; empty until then.
-    const std::string &RecognizedFirmwarePath() const { return recognizedFirmwarePath_; }
-    const conversion::FirmwareImage &FirmwareImage() const { return firmwareImage_; }
+    const std::string &RecognizedFirmwarePath() const { return model_.RecognizedFirmwarePath(); }
+    const conversion::FirmwareImage &FirmwareImage() const { return model_.FirmwareImage(); }
 
     // The selector that stands for a brand.
     QRadioButton *selectorOf(conversion::Brand brand) const { return controlsOf(brand).selector; }
 
-    // Event handlers. Each runs inside the error box's guard.
+    // Event handlers: each hands its event to the window model.
     void BitBtn5Click();
     void SpeedButton1Click();
     void RadioButton1Click();
@@ -67,7 +67,7 @@ public:
     void BitBtn6Click();
 
 protected:
-    // One local file dropped on the window is opened as Open would open it.
+    // A drag is taken or refused as the model's drop rule says.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -83,27 +83,21 @@ private:
     conversion::Brand brandOfSelector(const QRadioButton *selector) const;
     conversion::Brand brandOfAction(const QPushButton *action) const;
 
-    // The captions are drawn in `captionFamilies`.
-    void buildControls(const QStringList &captionFamilies);
+    void buildControls();
     void connectHandlers();
-    template <typename Handler> void guarded(Handler &&handler);
+    void showPreviewOf(conversion::Brand brand);
 
-    // What Open does once a name is chosen, in the dialog or by a drop.
-    void openChosenFile(const QString &name);
-
-    // The preview rule: show this brand's preview, hide the other four.
-    void showOnlyPreviewOf(conversion::Brand brand);
-    // What every hidden action does, with its brand's payload offset.
-    void writeBrandBlockOf(conversion::Brand brand);
+    // window::WindowView
+    void showState(const window::WindowState &state) override;
+    std::optional<std::string> chooseFile(const std::string &initialName) override;
+    void inform(const std::string &text) override;
+    window::Answer confirm(const std::string &text) override;
+    void showError(const std::string &text) override;
 
     std::array<BrandControls, conversion::kBrandCatalogue.size()> brands_{};
-    platform::Dialogs &dialogs_;
-    conversion::FirmwareImage firmwareImage_;
-    std::string recognizedFirmwarePath_;
-    QString lastChosenName_;
-    // Holds one block between the staged payload and the image.
-    std::unique_ptr<conversion::BrandBlockBuffer> blockBuffer_;
-    // Alive only while the change command runs.
-    std::unique_ptr<conversion::StagedPayload> stagedPayload_;
+    qtwindow::Dialogs &dialogs_;
+    window::WindowModel model_;
+    // What the controls show now: a new state redraws only what differs.
+    window::WindowState shown_;
     QMovie *banner_;
 };

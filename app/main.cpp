@@ -4,7 +4,8 @@
 #include "Unit1.h"
 
 #include "conversion/PayloadStaging.h"
-#include "platform/Dialogs.h"
+#include "Dialogs.h"
+#include "window/WindowTexts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
 {
     conversion::SetPayloadAside();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(platform::kApplicationTitle));
+    QApplication::setApplicationName(qtwindow::qtText(window::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vora_gui.VoraGui"));
 
     // The sizes the executable carries (resources/CMakeLists.txt).
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
         icon.addPixmap(loadPicture(QStringLiteral("vora_gui-%1.pixels").arg(size)));
     QApplication::setWindowIcon(icon);
 
-    platform::QtDialogs dialogs;
+    qtwindow::QtDialogs dialogs;
     TForm1 Form1(dialogs);
     Form1.show();
     return application.exec();

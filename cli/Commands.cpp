@@ -8,7 +8,6 @@
 #include "conversion/FirmwareImage.h"
 #include "conversion/Identification.h"
 #include "conversion/NewFile.h"
-#include "conversion/PayloadStaging.h"
 #include "platform/FileStream.h"
 #include "platform/StreamError.h"
 
@@ -429,15 +428,12 @@ ExitCode convert(const std::string &brand, const std::string &imagePath, const O
     if (const auto refused = checkTarget(image, imagePath, output))
         return *refused;
     const std::string &written = output.file ? *output.file : imagePath;
-    std::unique_ptr<StagedPayload> staged;
     BrandBlockBuffer buffer;
     // The block is in place but the staged file stayed: told, not a failure.
     std::optional<std::string> leftBehind;
     const ExitCode code = writeResult(imagePath, output, image, [&](const std::string &target) {
-        if (!staged)
-            staged = StagePayload();
         try {
-            WriteBrandBlock(*staged, entry.payloadOffset(), target, buffer);
+            convertImage(target, entry.brand, buffer);
         } catch (const StagedFileLeftBehind &warning) {
             // Named as the user knows it, not as a copy's temporary name.
             std::string text = warning.what();
@@ -446,7 +442,6 @@ ExitCode convert(const std::string &brand, const std::string &imagePath, const O
             leftBehind = text;
         }
     });
-    staged.reset();
     if (code != ExitCode::Done)
         return code;
     if (leftBehind)

@@ -161,4 +161,11 @@ void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, 
     }
 }
 
+void convertImage(const std::string &imagePath, Brand brand, BrandBlockBuffer &buffer)
+{
+    // The staging folder goes when `staged` does, however the write ends.
+    const std::unique_ptr<StagedPayload> staged = StagePayload();
+    WriteBrandBlock(*staged, brandEntry(brand).payloadOffset(), imagePath, buffer);
+}
+
 } // namespace conversion

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrandCatalogue.h"
 #include "FirmwareLayout.h"
 #include "platform/StreamError.h"
 
@@ -52,5 +53,13 @@ public:
 // StagedFileLeftBehind).
 void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, const std::string &imagePath,
                      BrandBlockBuffer &buffer);
+
+// One whole conversion, the one that the window and vora_brand both run:
+// stages the payload that the executable carries (StagePayload), writes
+// `brand`'s block from it into the image at `imagePath` through `buffer`
+// (WriteBrandBlock, so with all of writeBrandSlot's guarantees), and removes
+// the staging folder with whatever is left in it, on success and on failure
+// alike. Throws what those throw.
+void convertImage(const std::string &imagePath, Brand brand, BrandBlockBuffer &buffer);
 
 } // namespace conversion

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "window/WindowTexts.h"
+
 namespace testwindow {
 
 void ScriptedDialogs::record(const QString &kind, const QString &caption, const QString &text)
@@ -11,24 +13,24 @@ void ScriptedDialogs::record(const QString &kind, const QString &caption, const 
 
 void ScriptedDialogs::information(QWidget *, const QString &text)
 {
-    record(QStringLiteral("information"), QStringLiteral("Information"), text);
+    record(QStringLiteral("information"), qtwindow::qtText(window::kInformationCaption), text);
 }
 
-platform::Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
+window::Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
 {
-    record(QStringLiteral("confirm"), QStringLiteral("Confirm"), text);
+    record(QStringLiteral("confirm"), qtwindow::qtText(window::kConfirmCaption), text);
     if (confirmAnswers.empty()) {
         ++unexpected;
-        return platform::Answer::Cancel;
+        return window::Answer::Cancel;
     }
-    const platform::Answer answer = confirmAnswers.front();
+    const window::Answer answer = confirmAnswers.front();
     confirmAnswers.pop_front();
     return answer;
 }
 
 void ScriptedDialogs::error(QWidget *, const QString &text)
 {
-    record(QStringLiteral("error"), QString::fromLatin1(platform::kApplicationTitle), text);
+    record(QStringLiteral("error"), qtwindow::qtText(window::kApplicationTitle), text);
 }
 
 std::optional<QString> ScriptedDialogs::openFile(QWidget *, const QString &filterName, const QString &pattern,

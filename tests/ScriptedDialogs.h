@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "app/Dialogs.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +13,7 @@ namespace testwindow {
 
 // Dialogs for tests: answers come from queues filled beforehand, and every
 // box that would have been shown is recorded. Nothing modal ever runs.
-class ScriptedDialogs final : public platform::Dialogs {
+class ScriptedDialogs final : public qtwindow::Dialogs {
 public:
     struct Shown {
         QString kind;    // "information", "confirm", "error" or "open"
@@ -23,7 +23,7 @@ public:
 
     // What the next confirmation and the next file dialogs answer. An empty
     // queue answers Cancel and counts as an unexpected dialog.
-    std::deque<platform::Answer> confirmAnswers;
+    std::deque<window::Answer> confirmAnswers;
     std::deque<std::optional<QString>> openAnswers;
 
     QList<Shown> shown;
@@ -36,7 +36,7 @@ public:
     QString lastFilterName, lastPattern, lastInitialName;
 
     void information(QWidget *parent, const QString &text) override;
-    platform::Answer confirm(QWidget *parent, const QString &text) override;
+    window::Answer confirm(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     std::optional<QString> openFile(QWidget *parent, const QString &filterName, const QString &pattern,
                                     const QString &initialName) override;

@@ -33,7 +33,7 @@
 #include <sys/stat.h>
 
 using conversion::Brand;
-using platform::Answer;
+using window::Answer;
 using testfiles::Bytes;
 
 namespace {
@@ -380,7 +380,7 @@ void WindowTest::realOpenDialogShowsTheFilterByName()
             nameShown = name->text();
         dialog->reject();
     });
-    platform::QtDialogs dialogs;
+    qtwindow::QtDialogs dialogs;
     const std::optional<QString> chosen =
         dialogs.openFile(nullptr, QStringLiteral("VORA Firmware"), QStringLiteral("*.bin"), QStringLiteral("last.bin"));
     QVERIFY(!chosen);

@@ -45,7 +45,7 @@
 
 namespace fs = std::filesystem;
 using conversion::Brand;
-using platform::Answer;
+using window::Answer;
 using testfiles::Bytes;
 
 namespace {
@@ -582,8 +582,9 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
     }
     // The other conversion: a lock on the image, held until the case is over.
     std::optional<HeldLock> otherConversion;
-    if (c.heldByAnotherConversion)
+    if (c.heldByAnotherConversion) {
         ASSERT_TRUE(otherConversion.emplace(paths.image).held());
+    }
     if (c.namespaceSetup) {
         if (const auto reason = namespaceUnavailable(c, paths, env, logs))
             GTEST_SKIP() << *reason;

@@ -71,7 +71,7 @@ TEST(Property, NothingOutsideTheBlockEverChanges)
         for (const conversion::BrandEntry &entry : brands) {
             SCOPED_TRACE(entry.selectorCaption);
             form.selectorOf(entry.brand)->click();
-            dialogs.confirmAnswers.push_back(platform::Answer::Yes);
+            dialogs.confirmAnswers.push_back(window::Answer::Yes);
             form.SpeedButton1->click();
             ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
 

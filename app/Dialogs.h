@@ -1,21 +1,18 @@
 #pragma once
 
+#include "window/WindowView.h"
+
 #include <QString>
 
 #include <optional>
 
 class QWidget;
 
-namespace platform {
+namespace qtwindow {
 
-// The application's title: the error box's caption.
-inline constexpr const char kApplicationTitle[] = "Vora_gui v2";
-
-enum class Answer { Yes, No, Cancel };
-
-// The modal windows a handler may show. The window talks to them only through
-// this interface, so tests can script the answers instead of waiting on a
-// modal loop.
+// The modal windows of the Qt window. It shows them only through this
+// interface, so that tests can script the answers instead of waiting on a
+// modal loop. The captions are the window's texts (window/WindowTexts.h).
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -25,10 +22,10 @@ public:
 
     // Confirmation box: caption "Confirm", Yes, No and Cancel. Enter answers
     // Yes; Esc and closing the box answer Cancel.
-    virtual Answer confirm(QWidget *parent, const QString &text) = 0;
+    virtual window::Answer confirm(QWidget *parent, const QString &text) = 0;
 
-    // The standard error box: caption kApplicationTitle, an error icon, and
-    // the text as errorBoxText() shapes it.
+    // The standard error box: caption the application's title, an error
+    // icon, and the text as it stands.
     virtual void error(QWidget *parent, const QString &text) = 0;
 
     // The file-open dialog with one filter; a name that does not exist is
@@ -41,10 +38,16 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     void information(QWidget *parent, const QString &text) override;
-    Answer confirm(QWidget *parent, const QString &text) override;
+    window::Answer confirm(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     std::optional<QString> openFile(QWidget *parent, const QString &filterName, const QString &pattern,
                                     const QString &initialName) override;
 };
 
-} // namespace platform
+// A text of the window's (UTF-8) as Qt shows it.
+inline QString qtText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace qtwindow

@@ -1,19 +1,23 @@
 #include "Dialogs.h"
 
+#include "window/WindowTexts.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace platform {
+namespace qtwindow {
+
+using window::Answer;
 
 void QtDialogs::information(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, QStringLiteral("Information"), text, QMessageBox::Ok);
+    QMessageBox::information(parent, qtText(window::kInformationCaption), text, QMessageBox::Ok);
 }
 
 Answer QtDialogs::confirm(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+    QMessageBox box(QMessageBox::Question, qtText(window::kConfirmCaption), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     // Esc and the close box both land on Cancel.
@@ -30,7 +34,7 @@ Answer QtDialogs::confirm(QWidget *parent, const QString &text)
 
 void QtDialogs::error(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, qtText(window::kApplicationTitle), text, QMessageBox::Ok);
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget *parent, const QString &filterName, const QString &pattern,
@@ -51,4 +55,4 @@ std::optional<QString> QtDialogs::openFile(QWidget *parent, const QString &filte
     return dialog.selectedFiles().constFirst();
 }
 
-} // namespace platform
+} // namespace qtwindow

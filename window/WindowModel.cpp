@@ -1,0 +1,132 @@
+#include "WindowModel.h"
+
+#include "WindowTexts.h"
+
+#include "conversion/Identification.h"
+#include "platform/Utf8Path.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace window {
+
+using conversion::Brand;
+using conversion::BrandEntry;
+using conversion::kBrandCatalogue;
+
+std::string errorBoxText(std::string_view message)
+{
+    std::string text(message);
+    // Compared as bytes without sign: the last byte of a UTF-8 letter sorts after '.' too.
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
+
+WindowModel::WindowModel(WindowView &view)
+    : view_(view), blockBuffer_(std::make_unique<conversion::BrandBlockBuffer>())
+{
+}
+
+template <typename Command> void WindowModel::guarded(Command &&command)
+{
+    try {
+        std::forward<Command>(command)();
+    } catch (const std::exception &failure) {
+        view_.showError(errorBoxText(failure.what()));
+    } catch (...) {
+        view_.showError(errorBoxText(kUnexpectedError));
+    }
+}
+
+void WindowModel::open()
+{
+    guarded([this] {
+        const std::optional<std::string> chosen = view_.chooseFile(lastChosenName_);
+        if (chosen)
+            openFile(*chosen);
+    });
+}
+
+void WindowModel::openFile(const std::string &path)
+{
+    guarded([&] {
+        lastChosenName_ = path;
+        firmwareImage_.load(path);
+        if (conversion::StarsatFingerprint(firmwareImage_))
+            check(conversion::kDefaultBrand);
+        if (!conversion::IdentifyFirmware(firmwareImage_))
+            return;
+        view_.inform(std::string(kRecognizedMessage));
+        state_.panelEnabled = true;
+        state_.path = path;
+        view_.showState(state_);
+    });
+}
+
+std::optional<std::string> WindowModel::droppableFile(const std::vector<DraggedItem> &items)
+{
+    if (items.size() != 1 || !items.front().localFile || items.front().localFile->empty())
+        return std::nullopt;
+    const std::string &name = *items.front().localFile;
+    std::error_code error;
+    if (std::filesystem::is_directory(platform::utf8Path(name), error))
+        return std::nullopt;
+    return name;
+}
+
+void WindowModel::drop(const std::vector<DraggedItem> &items)
+{
+    if (const std::optional<std::string> name = droppableFile(items))
+        openFile(*name);
+}
+
+void WindowModel::selectorChecked(Brand brand)
+{
+    guarded([&] { check(brand); });
+}
+
+// Checks `brand`'s selector. Only a change runs the preview rule: the
+// brand's preview is shown and the other four hidden.
+void WindowModel::check(Brand brand)
+{
+    if (state_.checked == brand)
+        return;
+    state_.checked = brand;
+    state_.preview = brand;
+    view_.showState(state_);
+}
+
+void WindowModel::change()
+{
+    guarded([this] {
+        // The button sits in the panel: it reacts only once an image is recognized.
+        if (!state_.panelEnabled)
+            return;
+        if (view_.confirm(std::string(kConfirmQuestion)) != Answer::Yes)
+            return;
+        // The selectors in screen order; the first checked one's action runs.
+        for (const BrandEntry &entry : kBrandCatalogue)
+            if (entry.brand == state_.checked) {
+                writeBrandBlockOf(entry.brand);
+                return;
+            }
+    });
+}
+
+void WindowModel::brandAction(Brand brand)
+{
+    guarded([&] { writeBrandBlockOf(brand); });
+}
+
+void WindowModel::writeBrandBlockOf(Brand brand)
+{
+    // The staging is gone before the report, so nothing is left behind even
+    // if the program is ended while the box is up.
+    conversion::convertImage(state_.path, brand, *blockBuffer_);
+    view_.inform(std::string(kSuccessMessage));
+}
+
+} // namespace window

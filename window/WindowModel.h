@@ -1,0 +1,96 @@
+#pragma once
+
+// The window's behaviour, with no toolkit: its state, its commands, the
+// error guard every command runs in, and the rules that decide what each
+// click, drop and answer does. A view (WindowView.h) hands it the user's
+// events and draws what it tells it.
+
+#include "WindowState.h"
+#include "WindowView.h"
+
+#include "conversion/BrandCatalogue.h"
+#include "conversion/BrandConversion.h"
+#include "conversion/FirmwareImage.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace window {
+
+// One item of a drag: a file of this computer by its path, or anything else
+// (text, a remote address) as an empty localFile.
+struct DraggedItem {
+    std::optional<std::string> localFile;
+};
+
+class WindowModel {
+public:
+    // Starts in the waiting state: path box empty, panel disabled, the
+    // default brand checked and its preview shown. The view is not called
+    // until a command runs; it draws state() once it is built.
+    explicit WindowModel(WindowView &view);
+
+    const WindowState &state() const { return state_; }
+
+    // The file that last passed identification; empty until one has. The
+    // conversion writes into it.
+    const std::string &RecognizedFirmwarePath() const { return state_.path; }
+    // The bytes of the file opened last, recognized or not.
+    const conversion::FirmwareImage &FirmwareImage() const { return firmwareImage_; }
+
+    // ---- The commands. Each runs inside the error guard: whatever fails
+    // is shown in the error box and the window keeps what was done so far.
+
+    // The Open button: the file dialog, starting with the name chosen last,
+    // then openFile with the name chosen; nothing when it is cancelled.
+    void open();
+
+    // What Open does with a chosen name: reads the file, checks the default
+    // brand when the slot holds its fingerprint, and when the file is a
+    // recognized image says so, enables the panel and makes the file the
+    // conversion's target. An unrecognized file is passed over in silence.
+    void openFile(const std::string &path);
+
+    // The file a drag of these items would open: exactly one item, a file of
+    // this computer that is not a folder. Empty when the drag is refused.
+    static std::optional<std::string> droppableFile(const std::vector<DraggedItem> &items);
+
+    // A drop: opens droppableFile(items) as openFile does; a refused drag does nothing.
+    void drop(const std::vector<DraggedItem> &items);
+
+    // A selector went from unchecked to checked (a click, or code checking
+    // it): its brand becomes the checked one and its preview the one shown.
+    // Checking the checked brand runs nothing.
+    void selectorChecked(conversion::Brand brand);
+
+    // The change button: asks for confirmation; on Yes raises the action of
+    // the first checked brand in screen order. No and Cancel do nothing.
+    void change();
+
+    // A brand's hidden action: converts the recognized image to that brand
+    // (stages the payload, writes the brand's block, releases the staging)
+    // and reports "Success!!".
+    void brandAction(conversion::Brand brand);
+
+private:
+    template <typename Command> void guarded(Command &&command);
+    void check(conversion::Brand brand);
+    void writeBrandBlockOf(conversion::Brand brand);
+
+    WindowView &view_;
+    WindowState state_;
+    conversion::FirmwareImage firmwareImage_;
+    // The name chosen at the last Open or drop: the next dialog starts with it.
+    std::string lastChosenName_;
+    // Holds one block between the staged payload and the image.
+    std::unique_ptr<conversion::BrandBlockBuffer> blockBuffer_;
+};
+
+// The error box's text for a failure's message: a full stop is added when
+// the message's last character sorts after "." (a letter or a digit, say).
+std::string errorBoxText(std::string_view message);
+
+} // namespace window
