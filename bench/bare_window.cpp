@@ -4,6 +4,9 @@
 // the floor of the start-up targets. Built as bare_window with nothing in it,
 // shown for comparison.
 
+#include "window/WindowLayout.h"
+#include "window/WindowTexts.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
@@ -11,12 +14,14 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Vora_gui v2  By Kemrin7"));
-    window.setFixedSize(452, 218);
+    QWidget form;
+    form.setWindowTitle(QString::fromUtf8(window::kWindowCaption.data(), window::kWindowCaption.size()));
+    form.setFixedSize(window::kFormPlace.width, window::kFormPlace.height);
 #ifdef WITH_TEXT
-    (new QPushButton(QStringLiteral("Open"), &window))->setGeometry(360, 8, 83, 25);
+    const window::Place &at = window::kOpenButtonPlace;
+    (new QPushButton(QString::fromUtf8(window::kOpenCaption.data(), window::kOpenCaption.size()), &form))
+        ->setGeometry(at.left, at.top, at.width, at.height);
 #endif
-    window.show();
+    form.show();
     return application.exec();
 }

@@ -72,3 +72,21 @@ TEST_F(Conversion, AnImageThatIsGoneOrAFolderIsNeverCreated)
     EXPECT_TRUE(testfiles::Sandbox::entries(image).empty());
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
 }
+
+// The one call both front ends make: the brand's block lands in the image,
+// and the staging folder is gone afterwards whether the write worked or not.
+TEST_F(Conversion, ConvertImageLeavesNothingStagedAfterASuccessOrAFailure)
+{
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    testfiles::writeFile(image, original);
+    EXPECT_EQ(testfiles::errorOf([&] { convertImage(image, Brand::DigiClass, buffer); }), "(no error)");
+    EXPECT_TRUE(testfiles::readFile(image) == testfiles::convertedImage(original, testfiles::payloadBlock(65'492)));
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
+
+    std::filesystem::remove(image);
+    EXPECT_EQ(testfiles::errorOf([&] { convertImage(image, Brand::FTE, buffer); }),
+              "Cannot open file \"" + image + "\". " + testfiles::reason::kNoSuchFile);
+    EXPECT_FALSE(std::filesystem::exists(image));
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
+}

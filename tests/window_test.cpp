@@ -5,7 +5,9 @@
 #include "PayloadResource.h"
 #include "Sandbox.h"
 #include "ScriptedDialogs.h"
+#include "window/WindowTexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -38,7 +40,10 @@ using testfiles::Bytes;
 
 namespace {
 
-const QString kRecognized = QStringLiteral("Firmware vora (ali_3329E)");
+using qtwindow::qtText;
+const QString kRecognized = qtText(window::kRecognizedMessage);
+const QString kSuccess = qtText(window::kSuccessMessage);
+const QString kTitle = qtText(window::kApplicationTitle);
 
 struct Fixture {
     testfiles::Sandbox sandbox;
@@ -152,12 +157,13 @@ private slots:
     void dropFilesThatAreNotRecognizedOrMissing();
     void dragsThatAreRefused_data();
     void dragsThatAreRefused();
+    void everyVisibleControlHasAnAccessibleName();
 };
 
 void WindowTest::startState()
 {
     Fixture f;
-    QCOMPARE(f.form.windowTitle(), QStringLiteral("Vora_gui v2  By Kemrin7"));
+    QCOMPARE(f.form.windowTitle(), qtText(window::kWindowCaption));
     QCOMPARE(f.form.geometry(), QRect(268, 282, 452, 218));
     QCOMPARE(f.form.minimumSize(), QSize(452, 218));
     QCOMPARE(f.form.maximumSize(), QSize(452, 218));
@@ -411,7 +417,7 @@ void WindowTest::filesThatCannotBeOpened()
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), expected);
     for (const auto &box : f.dialogs.shown)
         if (box.kind == QLatin1String("error"))
-            QCOMPARE(box.caption, QStringLiteral("Vora_gui v2"));
+            QCOMPARE(box.caption, kTitle);
     // Nothing changed: the over-large file's fingerprint did not preselect.
     QVERIFY(f.form.RadioButton1->isChecked());
     QCOMPARE(f.form.Edit1->text(), good);
@@ -431,15 +437,15 @@ void WindowTest::conversionRoad()
     // While "Success!!" is up, the block is in the file and nothing is staged any more.
     bool reportedWhenDone = false;
     f.dialogs.whileShown = [&](const testwindow::ScriptedDialogs::Shown &box) {
-        if (box.text == QLatin1String("Success!!"))
+        if (box.text == kSuccess)
             reportedWhenDone = !f.stagingLeftover() &&
                                testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass);
     };
     f.change(Answer::Yes);
     f.dialogs.whileShown = nullptr;
     QVERIFY(reportedWhenDone);
-    QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{QStringLiteral("Do You Want To Change?")});
-    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, QStringLiteral("Success!!")}));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{qtText(window::kConfirmQuestion)});
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, kSuccess}));
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
     QVERIFY(!f.stagingLeftover());
@@ -464,13 +470,13 @@ void WindowTest::conversionToEveryBrand()
         testfiles::writeFile(path.toStdString(), original);
         QTest::mouseClick(f.form.selectorOf(entry.brand), Qt::LeftButton);
         f.change(Answer::Yes);
-        QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
+        QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), kSuccess);
         QVERIFY2(testfiles::readFile(path.toStdString()) == convertedImage(original, entry.brand),
                  entry.selector.data());
     }
     // Converting to the brand already in the slot writes the same bytes again.
     f.change(Answer::Yes);
-    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), kSuccess);
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::Starnet));
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
 }
@@ -508,7 +514,7 @@ void WindowTest::twoConversionsInARow()
     f.change(Answer::Yes);
     QTest::mouseClick(f.form.RadioButton4, Qt::LeftButton);
     f.change(Answer::Yes);
-    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).count(QStringLiteral("Success!!")), 2);
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).count(kSuccess), 2);
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
 }
 
@@ -595,7 +601,7 @@ void WindowTest::dropRecognizedImageThenConvert()
 
     QTest::mouseClick(f.form.RadioButton4, Qt::LeftButton);
     f.change(Answer::Yes);
-    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), kSuccess);
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
     QCOMPARE(f.dialogs.unexpected, 0);
@@ -621,7 +627,7 @@ void WindowTest::dropFilesThatAreNotRecognizedOrMissing()
     QVERIFY(f.drop(*filesDrag({missing})));
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
              QStringList{"Cannot open file \"" + missing + "\". No such file or directory."});
-    QCOMPARE(f.dialogs.shown.last().caption, QStringLiteral("Vora_gui v2"));
+    QCOMPARE(f.dialogs.shown.last().caption, kTitle);
     QCOMPARE(f.form.Edit1->text(), good);
 
     // Each dropped name is the next Open's starting name, as a chosen one is.
@@ -669,6 +675,56 @@ void WindowTest::dragsThatAreRefused()
     QVERIFY(!f.form.Panel1->isEnabled());
     f.open(std::nullopt);
     QCOMPARE(f.dialogs.lastInitialName, QString());
+}
+
+// What a screen reader finds, read through Qt's accessibility interface from
+// the running window down: every visible control has a name that says what
+// it is or does, and the hidden per-brand actions are not there at all.
+void WindowTest::everyVisibleControlHasAnAccessibleName()
+{
+    Fixture f;
+    f.open(f.file("image.bin", testfiles::recognizedImage(2'097'152)));
+    QTest::mouseClick(f.form.RadioButton1, Qt::LeftButton);
+
+    QMap<QString, QString> names; // object name -> accessible name, of every visible control
+    QStringList reached;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            QVERIFY(child && child->object());
+            reached.append(child->object()->objectName());
+            if (!child->state().invisible)
+                names.insert(child->object()->objectName(), child->text(QAccessible::Name));
+            walk(child);
+        }
+    };
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(&f.form);
+    QVERIFY(root);
+    QCOMPARE(root->text(QAccessible::Name), qtText(window::kWindowCaption));
+    walk(root);
+
+    const QMap<QString, QString> expected = {
+        {"Edit1", qtText(window::kPathBoxName)},
+        {"BitBtn5", "Open"},
+        {"Panel1", qtText(window::kBrandPanelName)},
+        {"RadioButton1", "Samsat"},
+        {"RadioButton2", "FTE"},
+        {"RadioButton3", "Starsat"},
+        {"RadioButton4", "DigiClass"},
+        {"RadioButton5", "Starnet"},
+        {"SpeedButton1", qtText(window::kChangeButtonName)},
+        {"Image3", "Samsat main menu"},
+        {"Image5", qtText(window::kBannerName)},
+    };
+    QCOMPARE(names, expected);
+    for (const QString &name : expected)
+        QVERIFY(!name.trimmed().isEmpty());
+    // The hidden previews are there, named after their brands, for when they are shown.
+    QAccessibleInterface *starsat = QAccessible::queryAccessibleInterface(f.form.Image4);
+    QCOMPARE(starsat->text(QAccessible::Name), QStringLiteral("Starsat main menu"));
+    QVERIFY(!f.form.SpeedButton1->toolTip().isEmpty());
+    for (const char *action : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn6"})
+        QVERIFY2(!reached.contains(QLatin1String(action)), action);
 }
 
 QTEST_MAIN(WindowTest)

@@ -16,6 +16,7 @@
 #include "Sandbox.h"
 #include "TestFiles.h"
 #include "ScriptedDialogs.h"
+#include "window/WindowTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,8 +51,11 @@ using testfiles::Bytes;
 
 namespace {
 
-const char kRecognized[] = "Firmware vora (ali_3329E)";
-const char kSuccess[] = "Success!!";
+const std::string kRecognized(window::kRecognizedMessage);
+const std::string kSuccess(window::kSuccessMessage);
+const std::string kInformation(window::kInformationCaption);
+const std::string kConfirm(window::kConfirmCaption);
+const std::string kTitle(window::kApplicationTitle);
 constexpr Brand kBrand = Brand::DigiClass;
 constexpr std::size_t kImageLength = 2'097'152;
 
@@ -599,13 +603,13 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
     // The boxes, in order, with their captions and texts.
     std::vector<Box> expected;
     if (c.recognized) {
-        expected.push_back({"information", "Information", kRecognized});
-        expected.push_back({"confirm", "Confirm", "Do You Want To Change?"});
+        expected.push_back({"information", kInformation, kRecognized});
+        expected.push_back({"confirm", kConfirm, std::string(window::kConfirmQuestion)});
     }
     if (c.error)
-        expected.push_back({"error", "Vora_gui v2", replaced(replaced(c.error, "{image}", paths.image), "{tmp}", paths.tmp)});
+        expected.push_back({"error", kTitle, replaced(replaced(c.error, "{image}", paths.image), "{tmp}", paths.tmp)});
     else if (c.answer == Answer::Yes)
-        expected.push_back({"information", "Information", kSuccess});
+        expected.push_back({"information", kInformation, kSuccess});
     EXPECT_EQ(report.boxes, expected) << run.err;
     EXPECT_EQ(report.unexpected, 0);
 
@@ -710,10 +714,10 @@ TEST(Concurrency, TwoConversionsOfOneImageNeverMixTheirBlocks)
             ASSERT_TRUE(exitedCleanly(runs[i])) << runs[i].err;
             const std::vector<Box> boxes = parse(runs[i].out).boxes;
             ASSERT_EQ(boxes.size(), 3u) << runs[i].out;
-            if (boxes[2] == Box{"information", "Information", kSuccess})
+            if (boxes[2] == Box{"information", kInformation, kSuccess})
                 succeeded.push_back(brands[i]);
             else
-                EXPECT_EQ(boxes[2], (Box{"error", "Vora_gui v2", lockedOut}));
+                EXPECT_EQ(boxes[2], (Box{"error", kTitle, lockedOut}));
         }
         ASSERT_FALSE(succeeded.empty()) << "neither conversion wrote the image";
         const Bytes after = testfiles::readFile(paths.image);

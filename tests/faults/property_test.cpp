@@ -7,6 +7,7 @@
 #include "Sandbox.h"
 #include "TestFiles.h"
 #include "ScriptedDialogs.h"
+#include "window/WindowTexts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -64,7 +65,7 @@ TEST(Property, NothingOutsideTheBlockEverChanges)
         testfiles::writeFile(path, original);
         dialogs.openAnswers.push_back(QString::fromStdString(path));
         form.BitBtn5->click();
-        ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Firmware vora (ali_3329E)"));
+        ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), qtwindow::qtText(window::kRecognizedMessage));
 
         auto brands = conversion::kBrandCatalogue;
         std::shuffle(brands.begin(), brands.end(), random);
@@ -73,7 +74,7 @@ TEST(Property, NothingOutsideTheBlockEverChanges)
             form.selectorOf(entry.brand)->click();
             dialogs.confirmAnswers.push_back(window::Answer::Yes);
             form.SpeedButton1->click();
-            ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), QStringLiteral("Success!!"));
+            ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), qtwindow::qtText(window::kSuccessMessage));
 
             const Bytes after = testfiles::readFile(path);
             // An image that ends inside the slot grows to the slot's end, no further.

@@ -1,0 +1,510 @@
+// The window's behaviour through its model, against a fake view: no toolkit,
+// so the same tests run on every system the window is built for.
+
+#include "window/WindowModel.h"
+#include "window/WindowTexts.h"
+
+#include "PayloadResource.h"
+#include "Sandbox.h"
+#include "SystemTexts.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using conversion::Brand;
+using conversion::kBrandCatalogue;
+using testfiles::Bytes;
+using window::Answer;
+using window::DraggedItem;
+using window::WindowState;
+
+namespace {
+
+const std::string kRecognized(window::kRecognizedMessage);
+const std::string kSuccess(window::kSuccessMessage);
+
+// A view that answers from queues filled beforehand and records every call,
+// with the state the window showed at the time of each box.
+class FakeView final : public window::WindowView {
+public:
+    struct Box {
+        std::string kind; // "inform", "confirm", "error" or "open"
+        std::string text; // for "open", the name the dialog starts with
+        WindowState shownThen;
+        bool operator==(const Box &) const = default;
+    };
+
+    std::deque<std::optional<std::string>> files;
+    std::deque<Answer> answers;
+    std::vector<Box> boxes;
+    std::vector<WindowState> states;
+    WindowState shown;
+    int unexpected = 0;
+    // Run while a box is up, as a user could act then.
+    std::function<void(const Box &)> whileShown;
+
+    void showState(const WindowState &state) override
+    {
+        states.push_back(state);
+        shown = state;
+    }
+    std::optional<std::string> chooseFile(const std::string &initialName) override
+    {
+        record("open", initialName);
+        return next(files, std::optional<std::string>());
+    }
+    void inform(const std::string &text) override { record("inform", text); }
+    Answer confirm(const std::string &text) override
+    {
+        record("confirm", text);
+        return next(answers, Answer::Cancel);
+    }
+    void showError(const std::string &text) override { record("error", text); }
+
+    std::vector<std::string> texts(const std::string &kind) const
+    {
+        std::vector<std::string> result;
+        for (const Box &box : boxes)
+            if (box.kind == kind)
+                result.push_back(box.text);
+        return result;
+    }
+
+private:
+    void record(const std::string &kind, const std::string &text)
+    {
+        boxes.push_back({kind, text, shown});
+        if (whileShown)
+            whileShown(boxes.back());
+    }
+    // An empty queue answers as a cancelled box and counts as a box nobody expected.
+    template <typename T> T next(std::deque<T> &queue, T cancelled)
+    {
+        if (queue.empty()) {
+            ++unexpected;
+            return cancelled;
+        }
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
+
+Bytes starsatImage(std::size_t length = conversion::kFirmwareImageCapacity)
+{
+    Bytes image = testfiles::recognizedImage(length);
+    testfiles::put(image, conversion::kStarsatFingerprint.offset, conversion::kStarsatFingerprint.bytes);
+    return image;
+}
+
+Bytes convertedImage(const Bytes &image, Brand brand)
+{
+    return testfiles::convertedImage(image, testfiles::payloadBlock(conversion::brandEntry(brand).payloadOffset()));
+}
+
+class WindowModelTest : public ::testing::Test {
+protected:
+    std::string file(const std::string &name, const Bytes &bytes) const
+    {
+        const std::string path = sandbox.path(name);
+        testfiles::writeFile(path, bytes);
+        return path;
+    }
+    void open(const std::optional<std::string> &answer)
+    {
+        view.files.push_back(answer);
+        model.open();
+    }
+    void change(Answer answer)
+    {
+        view.answers.push_back(answer);
+        model.change();
+    }
+    // Opens a recognized 2 MiB image; its path.
+    std::string openRecognized(const Bytes &image = testfiles::recognizedImage(conversion::kFirmwareImageCapacity))
+    {
+        const std::string path = file("image.bin", image);
+        open(path);
+        return path;
+    }
+    bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).empty(); }
+
+    testfiles::Sandbox sandbox;
+    FakeView view;
+    window::WindowModel model{view};
+};
+
+} // namespace
+
+TEST_F(WindowModelTest, StartsWaitingWithTheDefaultBrandAndNothingShown)
+{
+    const WindowState expected{"", false, conversion::kDefaultBrand, conversion::kDefaultBrand};
+    EXPECT_EQ(model.state(), expected);
+    EXPECT_EQ(model.state().checked, Brand::Starsat);
+    EXPECT_TRUE(model.RecognizedFirmwarePath().empty());
+    EXPECT_EQ(model.FirmwareImage().length(), 0u);
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_TRUE(view.states.empty());
+}
+
+TEST_F(WindowModelTest, ARecognizedImageIsAnnouncedThenEnablesThePanelAndBecomesTheTarget)
+{
+    const std::string path = openRecognized();
+    ASSERT_EQ(view.boxes.size(), 2u);
+    EXPECT_EQ(view.boxes[0], (FakeView::Box{"open", "", WindowState{}}));
+    // The message comes first; the panel and the path only once it is closed.
+    EXPECT_EQ(view.boxes[1], (FakeView::Box{"inform", kRecognized, WindowState{}}));
+    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starsat, Brand::Starsat}));
+    EXPECT_EQ(view.shown, model.state());
+    EXPECT_EQ(model.RecognizedFirmwarePath(), path);
+    EXPECT_EQ(model.FirmwareImage().length(), conversion::kFirmwareImageCapacity);
+
+    // Again: the dialog starts with that name, the message comes again, nothing else changes.
+    open(path);
+    EXPECT_EQ(view.texts("open"), (std::vector<std::string>{"", path}));
+    EXPECT_EQ(view.texts("inform"), (std::vector<std::string>{kRecognized, kRecognized}));
+    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starsat, Brand::Starsat}));
+    EXPECT_EQ(view.unexpected, 0);
+}
+
+TEST_F(WindowModelTest, AnUnrecognizedFileIsPassedOverAndKeepsTheEarlierTarget)
+{
+    const std::string a = openRecognized();
+    // A short file after a 2 MiB one: the tags the earlier image left in
+    // memory past its end do not count.
+    const Bytes cases[] = {
+        [] { Bytes b = testfiles::recognizedImage(conversion::kFirmwareImageCapacity); testfiles::put(b, 0x20, "smt05"); return b; }(),
+        [] { Bytes b = testfiles::recognizedImage(conversion::kFirmwareImageCapacity); testfiles::put(b, 0x10010, "maincodeX"); return b; }(),
+        testfiles::recognizedImage(0x130010 + 5),
+        Bytes{},
+    };
+    for (const Bytes &unrecognized : cases) {
+        SCOPED_TRACE(unrecognized.size());
+        open(file("other.bin", unrecognized));
+        EXPECT_EQ(view.texts("inform"), std::vector<std::string>{kRecognized});
+        EXPECT_TRUE(view.texts("error").empty());
+        EXPECT_EQ(model.RecognizedFirmwarePath(), a);
+        EXPECT_EQ(model.state().path, a);
+        EXPECT_TRUE(model.state().panelEnabled);
+        EXPECT_EQ(model.FirmwareImage().length(), unrecognized.size());
+    }
+}
+
+TEST_F(WindowModelTest, TheFingerprintChecksStarsatFromEveryOtherBrandRecognizedOrNot)
+{
+    Bytes fingerprintOnly = starsatImage();
+    testfiles::put(fingerprintOnly, 0x20, "XXXXX");
+    const std::string unrecognized = file("fingerprint.bin", fingerprintOnly);
+    const std::string recognized = file("starsat.bin", starsatImage());
+    for (const std::string &path : {unrecognized, recognized})
+        for (const auto &entry : kBrandCatalogue) {
+            if (entry.brand == Brand::Starsat)
+                continue;
+            SCOPED_TRACE(path + " from " + std::string(entry.selectorCaption));
+            model.selectorChecked(entry.brand);
+            ASSERT_EQ(model.state().preview, entry.brand);
+            view.boxes.clear();
+            open(path);
+            EXPECT_EQ(model.state().checked, Brand::Starsat);
+            EXPECT_EQ(model.state().preview, Brand::Starsat);
+            if (path == recognized) {
+                // Checked and shown before the recognition is announced.
+                ASSERT_EQ(view.boxes.size(), 2u);
+                EXPECT_EQ(view.boxes[1].shownThen.preview, Brand::Starsat);
+            }
+        }
+    EXPECT_EQ(model.RecognizedFirmwarePath(), recognized);
+
+    // Already checked: nothing is redrawn for it.
+    Bytes plain = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::size_t before = view.states.size();
+    open(unrecognized);
+    EXPECT_EQ(view.states.size(), before);
+    // An image without the fingerprint leaves the choice alone.
+    model.selectorChecked(Brand::FTE);
+    open(file("plain.bin", plain));
+    EXPECT_EQ(model.state().checked, Brand::FTE);
+    EXPECT_EQ(view.unexpected, 0);
+}
+
+TEST_F(WindowModelTest, FilesThatCannotBeOpenedShowTheirErrorAndChangeNothing)
+{
+    const std::string good = openRecognized();
+    model.selectorChecked(Brand::Samsat);
+    const std::string missing = sandbox.path("missing.bin");
+    const std::string folder = sandbox.path("folder.bin");
+    std::filesystem::create_directory(folder);
+    const std::string large = file("large.bin", starsatImage(conversion::kFirmwareImageCapacity + 1));
+
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {missing, "Cannot open file \"" + missing + "\". " + testfiles::reason::kNoSuchFile},
+        {folder, "Cannot open file \"" + folder + "\". " + testfiles::reason::kIsAFolder},
+        {large, "Cannot open file \"" + large + "\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a "
+                "firmware image"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        view.boxes.clear();
+        const WindowState before = model.state();
+        open(c.path);
+        ASSERT_EQ(view.texts("error").size(), 1u);
+        // The full stop is added once, whatever the system's reason ends in.
+        EXPECT_EQ(view.texts("error")[0], window::errorBoxText(c.error));
+        EXPECT_EQ(view.texts("error")[0].back(), '.');
+        EXPECT_NE(view.texts("error")[0].substr(view.texts("error")[0].size() - 2), "..");
+        EXPECT_TRUE(view.texts("inform").empty());
+        // Nothing changed: the over-large file's fingerprint did not preselect.
+        EXPECT_EQ(model.state(), before);
+        EXPECT_EQ(model.FirmwareImage().length(), 0u);
+    }
+    EXPECT_EQ(model.RecognizedFirmwarePath(), good);
+    // The window still works afterwards, and the dialog offers the failed name.
+    open(good);
+    EXPECT_EQ(view.texts("open").back(), large);
+    EXPECT_EQ(view.texts("inform"), std::vector<std::string>{kRecognized});
+}
+
+TEST_F(WindowModelTest, ACancelledDialogChangesNothing)
+{
+    open(std::nullopt);
+    EXPECT_EQ(view.texts("open").size(), 1u);
+    EXPECT_TRUE(view.texts("error").empty());
+    EXPECT_TRUE(view.states.empty());
+    EXPECT_EQ(model.FirmwareImage().length(), 0u);
+    open(std::nullopt);
+    EXPECT_EQ(view.texts("open"), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(WindowModelTest, ThePreviewFollowsTheCheckedBrandAndTheCheckedOneRunsNothing)
+{
+    for (const auto &entry : kBrandCatalogue) {
+        model.selectorChecked(entry.brand);
+        EXPECT_EQ(model.state().checked, entry.brand);
+        EXPECT_EQ(model.state().preview, entry.brand);
+        EXPECT_EQ(view.shown, model.state());
+    }
+    const std::size_t drawn = view.states.size();
+    EXPECT_EQ(drawn, kBrandCatalogue.size()); // each brand differs from the one checked before it
+    model.selectorChecked(model.state().checked);
+    EXPECT_EQ(view.states.size(), drawn);
+}
+
+TEST_F(WindowModelTest, DropsOfOneFileAreTakenAndEverythingElseRefused)
+{
+    const std::string a = file("a.bin", starsatImage()), b = file("b.bin", starsatImage());
+    const std::string folder = sandbox.path("images.bin");
+    std::filesystem::create_directory(folder);
+    const std::string missing = sandbox.path("missing.bin");
+    struct Case {
+        const char *name;
+        std::vector<DraggedItem> items;
+        std::optional<std::string> taken;
+    };
+    const Case cases[] = {
+        {"one file", {{a}}, a},
+        {"one missing file (its open says why)", {{missing}}, missing},
+        {"a folder", {{folder}}, std::nullopt},
+        {"two files", {{a}, {b}}, std::nullopt},
+        {"a file and something else", {{a}, {std::nullopt}}, std::nullopt},
+        {"something that is not a file", {{std::nullopt}}, std::nullopt},
+        {"an empty name", {{std::string()}}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(window::WindowModel::droppableFile(c.items), c.taken);
+    }
+
+    // A refused drop does nothing at all.
+    model.selectorChecked(Brand::Samsat);
+    view.states.clear();
+    model.drop({{a}, {b}});
+    model.drop({{folder}});
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_TRUE(view.states.empty());
+    EXPECT_EQ(model.FirmwareImage().length(), 0u);
+
+    // A taken one is opened as Open opens a chosen file, without the dialog,
+    // and is the next dialog's starting name.
+    model.drop({{a}});
+    EXPECT_EQ(view.texts("inform"), std::vector<std::string>{kRecognized});
+    EXPECT_TRUE(view.texts("open").empty());
+    EXPECT_EQ(model.state(), (WindowState{a, true, Brand::Starsat, Brand::Starsat}));
+    model.drop({{missing}});
+    EXPECT_EQ(view.texts("error"),
+              std::vector<std::string>{window::errorBoxText("Cannot open file \"" + missing + "\". " +
+                                                            testfiles::reason::kNoSuchFile)});
+    EXPECT_EQ(model.RecognizedFirmwarePath(), a);
+    open(std::nullopt);
+    EXPECT_EQ(view.texts("open"), std::vector<std::string>{missing});
+}
+
+TEST_F(WindowModelTest, ChangeIsConfirmedThenWritesTheCheckedBrandAndReportsOnceItIsInTheFile)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string path = openRecognized(original);
+    for (const auto &entry : kBrandCatalogue) {
+        SCOPED_TRACE(entry.selectorCaption);
+        testfiles::writeFile(path, original);
+        model.selectorChecked(entry.brand);
+        bool inTheFileWhenReported = false;
+        view.whileShown = [&](const FakeView::Box &box) {
+            if (box.text == kSuccess)
+                inTheFileWhenReported = testfiles::readFile(path) == convertedImage(original, entry.brand) &&
+                                        !stagingLeftover();
+        };
+        view.boxes.clear();
+        change(Answer::Yes);
+        view.whileShown = nullptr;
+        EXPECT_EQ(view.texts("confirm"), std::vector<std::string>{std::string(window::kConfirmQuestion)});
+        EXPECT_EQ(view.texts("inform"), std::vector<std::string>{kSuccess});
+        EXPECT_TRUE(view.texts("error").empty());
+        EXPECT_TRUE(inTheFileWhenReported);
+        EXPECT_TRUE(testfiles::readFile(path) == convertedImage(original, entry.brand));
+    }
+    // The window is as before; nothing is left in the staging location or the working directory.
+    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starnet, Brand::Starnet}));
+    EXPECT_FALSE(stagingLeftover());
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
+    EXPECT_EQ(view.unexpected, 0);
+}
+
+TEST_F(WindowModelTest, NoCancelAndAWaitingPanelWriteNothing)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = file("image.bin", original);
+
+    // Before any image is recognized the change button does not react: no question.
+    change(Answer::Yes);
+    EXPECT_TRUE(view.boxes.empty());
+    view.answers.clear();
+
+    open(image);
+    for (Answer answer : {Answer::No, Answer::Cancel}) {
+        view.boxes.clear();
+        change(answer);
+        EXPECT_EQ(view.texts("confirm").size(), 1u);
+        EXPECT_TRUE(view.texts("inform").empty());
+        EXPECT_TRUE(view.texts("error").empty());
+        EXPECT_TRUE(testfiles::readFile(image) == original);
+        EXPECT_FALSE(stagingLeftover());
+    }
+    EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
+}
+
+TEST_F(WindowModelTest, TheRecognizedImageIsConvertedNotTheLastOpened)
+{
+    const Bytes a = testfiles::recognizedImage(conversion::kFirmwareImageCapacity, 1);
+    const std::string pathA = openRecognized(a);
+    Bytes unrecognized = testfiles::recognizedImage(1'500'000, 2);
+    testfiles::put(unrecognized, 0x20, "smt05");
+    const std::string pathB = file("b.bin", unrecognized);
+    open(pathB);
+    model.selectorChecked(Brand::Starnet);
+    change(Answer::Yes);
+    EXPECT_EQ(view.texts("inform").back(), kSuccess);
+    EXPECT_TRUE(testfiles::readFile(pathA) == convertedImage(a, Brand::Starnet));
+    EXPECT_TRUE(testfiles::readFile(pathB) == unrecognized);
+}
+
+// A failure at each step of a conversion reaches the error box, with no
+// "Success!!", and the image keeps its bytes.
+TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = openRecognized(original);
+    Bytes other = testfiles::recognizedImage(conversion::kFirmwareImageCapacity, 9);
+    testfiles::put(other, 0x10010, "maincodeX");
+    struct Case {
+        const char *step;
+        std::function<void()> arrange, undo;
+        std::string error;       // the whole text, full stop included
+        std::string errorPrefix; // or how it begins, where the rest is the system's
+        std::optional<Bytes> imageAfter;
+    };
+    const std::string missingTmp = sandbox.path("no-such-folder");
+    const Case cases[] = {
+        {"the payload cannot be staged",
+         [&] { testfiles::Sandbox::setTemporaryLocation(missingTmp); },
+         [&] { testfiles::Sandbox::setTemporaryLocation(sandbox.tmp()); }, "", "Cannot create file \"", original},
+        {"the image is gone",
+         [&] { std::filesystem::remove(image); }, [&] { testfiles::writeFile(image, original); },
+         window::errorBoxText("Cannot open file \"" + image + "\". " + testfiles::reason::kNoSuchFile), "", std::nullopt},
+        {"the image was replaced by a file that is not one",
+         [&] { testfiles::writeFile(image, other); }, [&] { testfiles::writeFile(image, original); },
+         "Cannot write to \"" + image + "\". It is no longer the firmware image that was opened: it was changed or "
+         "replaced since. Nothing was written; open the image again.", "", other},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        view.boxes.clear();
+        c.arrange();
+        change(Answer::Yes);
+        const std::vector<std::string> errors = view.texts("error");
+        ASSERT_EQ(errors.size(), 1u);
+        if (c.error.empty())
+            EXPECT_EQ(errors[0].rfind(c.errorPrefix, 0), 0u) << errors[0];
+        else
+            EXPECT_EQ(errors[0], c.error);
+        EXPECT_TRUE(view.texts("inform").empty());
+        if (c.imageAfter)
+            EXPECT_TRUE(testfiles::readFile(image) == *c.imageAfter);
+        else
+            EXPECT_FALSE(std::filesystem::exists(image)) << "no file is created in its place";
+        c.undo();
+        EXPECT_FALSE(stagingLeftover());
+    }
+    // The window keeps its state and converts once the cause is gone.
+    EXPECT_EQ(model.state(), (WindowState{image, true, Brand::Starsat, Brand::Starsat}));
+    change(Answer::Yes);
+    EXPECT_EQ(view.texts("inform").back(), kSuccess);
+    EXPECT_TRUE(testfiles::readFile(image) == convertedImage(original, Brand::Starsat));
+}
+
+TEST(ErrorBoxText, AFullStopFollowsALastCharacterThatSortsAfterThePoint)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Stream read error", "Stream read error."},
+        {"Success", "Success."},
+        {"code 2", "code 2."},
+        {"already a sentence.", "already a sentence."},
+        {"(in brackets)", "(in brackets)"},
+        {"a dash -", "a dash -"},
+        {"a slash /", "a slash /."},
+        {"Cannot open file \"x\"", "Cannot open file \"x\""},
+        {"fichier trouv\xC3\xA9", "fichier trouv\xC3\xA9."}, // a UTF-8 letter sorts after '.'
+        {"", ""},
+    };
+    for (const auto &[message, shown] : cases)
+        EXPECT_EQ(window::errorBoxText(message), shown) << message;
+}
+
+// Every other test takes the window's texts from their one home; this one
+// holds them to the words the user reads, to the character.
+TEST(WindowTexts, AreTheWordsTheUserReads)
+{
+    const std::pair<std::string_view, std::string_view> texts[] = {
+        {window::kApplicationTitle, "Vora_gui v2"},
+        {window::kWindowCaption, "Vora_gui v2  By Kemrin7"},
+        {window::kOpenCaption, "Open"},
+        {window::kInformationCaption, "Information"},
+        {window::kConfirmCaption, "Confirm"},
+        {window::kRecognizedMessage, "Firmware vora (ali_3329E)"},
+        {window::kConfirmQuestion, "Do You Want To Change?"},
+        {window::kSuccessMessage, "Success!!"},
+        {window::kFirmwareFilterName, "VORA Firmware"},
+        {window::kFirmwareFilterPattern, "*.bin"},
+    };
+    for (const auto &[text, words] : texts)
+        EXPECT_EQ(text, words);
+}
