@@ -405,14 +405,18 @@ void WindowTest::filesThatCannotBeOpened()
     const QString folder = QString::fromStdString(f.sandbox.path("folder.bin"));
     QVERIFY(QDir().mkpath(folder));
     const QString large = f.file("large.bin", starsatImage(2'097'153));
+    // The engine's texts are UTF-8: a name beyond ASCII reads right in the box.
+    const QString accented = QString::fromStdString(f.sandbox.path("r\xC3\xA9" "cepteur \xE2\x80\x94" " copie.bin"));
     f.form.RadioButton1->setChecked(true);
 
     const QStringList expected = {
         "Cannot open file \"" + missing + "\". No such file or directory.",
         "Cannot open file \"" + folder + "\". Is a directory.",
         "Cannot open file \"" + large + "\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a firmware image.",
+        "Cannot open file \"" + accented + "\". No such file or directory.",
     };
-    for (const QString &path : {missing, folder, large})
+    QVERIFY(accented.contains(QStringLiteral("r\u00E9cepteur \u2014 copie.bin")));
+    for (const QString &path : {missing, folder, large, accented})
         f.open(path);
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), expected);
     for (const auto &box : f.dialogs.shown)
