@@ -20,6 +20,7 @@
 // an image whose slot holds the Starsat block: the fingerprint that preselects
 // Starsat.
 
+#include "conversion/BigEndian.h"
 #include "conversion/BlockLayout.h"
 #include "conversion/BrandCatalogue.h"
 #include "conversion/FirmwareLayout.h"
@@ -47,11 +48,7 @@ constexpr std::size_t kRecordHeaderSize = conversion::kBlockStreamOffset;
 constexpr std::size_t kFurtherRecordsOffset = conversion::kBrandBlockCount * kBrandBlockSize; // 327,460
 constexpr std::size_t kFurtherRecordSize = 65'536;
 
-void putBigEndian(Bytes &out, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.at(at + i) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
+using conversion::putBigEndian;
 
 void putLittleEndian(Bytes &out, std::uint32_t value, int size)
 {
@@ -131,8 +128,8 @@ Bytes zlibStream(const std::string &document)
 
     const uLong adler =
         adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(document.data()), static_cast<uInt>(document.size()));
-    for (int i = 3; i >= 0; --i)
-        out.push_back(static_cast<std::uint8_t>(adler >> (8 * i)));
+    out.resize(out.size() + 4);
+    putBigEndian(out, out.size() - 4, static_cast<std::uint32_t>(adler));
     return out;
 }
 

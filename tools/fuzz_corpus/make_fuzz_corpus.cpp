@@ -6,6 +6,7 @@
 //
 //   make_fuzz_corpus PAYLOAD OUT
 
+#include "conversion/BigEndian.h"
 #include "conversion/BrandCatalogue.h"
 #include "conversion/FirmwareLayout.h"
 
@@ -55,22 +56,10 @@ void put(Bytes &bytes, std::size_t offset, std::string_view text)
     std::memcpy(bytes.data() + offset, text.data(), text.size());
 }
 
-std::uint32_t bigEndian(const Bytes &bytes, std::size_t at)
-{
-    return std::uint32_t{bytes.at(at)} << 24 | std::uint32_t{bytes.at(at + 1)} << 16 |
-           std::uint32_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
-}
-
-void putBigEndian(Bytes &bytes, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes.at(at + i) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
 // Where the block's stream ends, by its record length.
 std::size_t streamEnd(const Bytes &block)
 {
-    return kLengthBase + bigEndian(block, kLengthField);
+    return kLengthBase + bigEndianAt(block, kLengthField);
 }
 
 // Pseudo-random bytes (fixed seed) with the three tags and `block` in the slot.
@@ -184,7 +173,7 @@ void writeBlocks(const fs::path &out, const std::vector<Bytes> &blocks)
     write("name-cut", edited(model(), 0x10, std::string_view("Scrip\0", 6)));
 
     const Bytes &lengths = model();
-    const std::uint32_t recorded = bigEndian(lengths, kLengthField);
+    const std::uint32_t recorded = bigEndianAt(lengths, kLengthField);
     write("record-length-zero", withLength(lengths, 0));
     write("record-length-ends-at-the-stream-start", withLength(lengths, kStreamOffset - kLengthBase));
     write("record-length-one-short", withLength(lengths, recorded - 1));
