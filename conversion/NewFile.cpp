@@ -39,6 +39,17 @@ std::string folderOf(const fs::path &target)
     return target.has_parent_path() ? platform::utf8String(target.parent_path()) : std::string(".");
 }
 
+// Removes what a failed write left at `path`, while that failure is being
+// handled: the failure is the one to report, so a file that cannot be
+// removed as well goes unreported.
+void removeAfterFailure(const std::string &path)
+{
+    try {
+        platform::removeFile(path);
+    } catch (const StreamError &) {
+    }
+}
+
 } // namespace
 
 void writeNewFile(const std::string &path, ExistingFile existing,
@@ -72,7 +83,7 @@ void writeNewFile(const std::string &path, ExistingFile existing,
         written.close();
         platform::renameFile(temporary, path, existing == ExistingFile::Replace);
     } catch (...) {
-        platform::deleteFile(temporary);
+        removeAfterFailure(temporary);
         throw;
     }
     try {
@@ -81,7 +92,7 @@ void writeNewFile(const std::string &path, ExistingFile existing,
         // The new name may not survive a power cut; take back what is ours
         // alone. A replaced file is gone already, so the new one stays.
         if (!present)
-            platform::deleteFile(path);
+            removeAfterFailure(path);
         throw;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "FirmwareLayout.h"
 #include "platform/FileStream.h"
+#include "platform/FileSystem.h"
 #include "platform/ResourceStream.h"
 
 namespace conversion {
