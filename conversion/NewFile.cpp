@@ -22,10 +22,10 @@ std::string temporaryName(const fs::path &target)
 {
     std::random_device seed;
     const std::uint64_t value = (std::uint64_t{seed()} << 32) ^ seed();
-    static constexpr char digits[] = "0123456789abcdef";
+    static constexpr char kDigits[] = "0123456789abcdef";
     std::string suffix;
     for (int shift = 60; shift >= 0; shift -= 4)
-        suffix += digits[(value >> shift) & 0xF];
+        suffix += kDigits[(value >> shift) & 0xF];
     std::string name = ".";
     name += platform::utf8String(target.filename());
     name += '.';

@@ -27,7 +27,7 @@ StagedPayload::StagedPayload(platform::ResourceStream &resource)
     platform::removeFile(copyPath);
 }
 
-void SetPayloadAside()
+void setPayloadAside()
 {
     platform::setResourceAside(kPayloadResourceType, kPayloadResourceName);
 }
