@@ -6,30 +6,33 @@
 #include <QString>
 
 #include "platform/MemoryAdvice.h"
+#include "resources/PictureHeader.h"
 
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
 // One of the pictures the executable carries as pixels (":/pictures/NAME",
-// written at build time by resources/repack_picture.cpp): a 16-byte header,
-// then the rows in the format a raster pixmap keeps. The pixmap shares the
-// executable's bytes where they are aligned as QImage needs: nothing is
-// decoded or copied, and no image plugin or decoder library is loaded.
+// written at build time by resources/repack_picture.cpp, laid out as
+// resources/PictureHeader.h says). The pixmap shares the executable's bytes
+// where they are aligned as QImage needs: nothing is decoded or copied, and
+// no image plugin or decoder library is loaded.
 inline QPixmap loadPicture(const QString &name)
 {
     const QResource resource(QStringLiteral(":/pictures/") + name);
     const uchar *data = resource.data();
-    std::uint32_t header[4];
+    picturefile::PictureHeader header;
     if (!data || resource.compressionAlgorithm() != QResource::NoCompression ||
         resource.size() < static_cast<qint64>(sizeof header))
         throw std::logic_error("no picture " + name.toStdString());
-    std::memcpy(header, data, sizeof header);
-    const auto width = static_cast<int>(header[1]), height = static_cast<int>(header[2]);
-    if (header[0] != 0x58495056 || resource.size() != static_cast<qint64>(sizeof header) + qint64(width) * height * 4)
+    std::memcpy(&header, data, sizeof header);
+    if (header.magic != picturefile::kPictureMagic ||
+        static_cast<std::uint64_t>(resource.size()) != picturefile::pictureSize(header))
         throw std::logic_error("picture " + name.toStdString() + " is damaged");
+    const auto width = static_cast<int>(header.width), height = static_cast<int>(header.height);
     const uchar *pixels = data + sizeof header;
-    QImage image(pixels, width, height, width * 4, static_cast<QImage::Format>(header[3]));
+    QImage image(pixels, width, height, width * static_cast<int>(picturefile::kPictureBytesPerPixel),
+                 static_cast<QImage::Format>(header.format));
     if (reinterpret_cast<std::uintptr_t>(pixels) % 4 != 0)
         image = image.copy();
     return QPixmap::fromImage(std::move(image));

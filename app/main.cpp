@@ -12,7 +12,7 @@
 
 int main(int argc, char *argv[])
 {
-    conversion::SetPayloadAside();
+    conversion::setPayloadAside();
     QApplication application(argc, argv);
     QApplication::setApplicationName(qtwindow::qtText(window::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vora_gui.VoraGui"));

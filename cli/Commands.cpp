@@ -95,20 +95,26 @@ Json shownJson(Span bytes)
     return {{"text", printableBytes(bytes)}, {"hex", hexBytes(bytes)}};
 }
 
-// What stands at a field's place, in words, for "expected ..., found ...".
-std::string foundText(const FirmwareImage &image, const ImageField &field)
+// The bytes at a field's place, as far as they lie inside the file.
+Span foundAt(const FirmwareImage &image, const ImageField &field)
 {
-    const Span found = bytesOf(image, field.offset, field.bytes.size());
+    return bytesOf(image, field.offset, field.bytes.size());
+}
+
+// What stands at a field's place (`found`, in a file of `fileLength`
+// bytes), in words, for "expected ..., found ...".
+std::string foundText(const ImageField &field, Span found, std::size_t fileLength)
+{
     if (found.empty())
-        return "nothing (the file is " + std::to_string(image.length()) + " bytes long)";
+        return "nothing (the file is " + std::to_string(fileLength) + " bytes long)";
     if (found.size() < field.bytes.size())
-        return shown(found) + " (the file ends at " + hexNumber(image.length()) + ")";
+        return shown(found) + " (the file ends at " + hexNumber(fileLength) + ")";
     return shown(found);
 }
 
-std::string fieldComparison(const FirmwareImage &image, const ImageField &field)
+std::string fieldComparison(const ImageField &field, Span found, std::size_t fileLength)
 {
-    return "expected " + shown(bytesOf(field.bytes)) + ", found " + foundText(image, field);
+    return "expected " + shown(bytesOf(field.bytes)) + ", found " + foundText(field, found, fileLength);
 }
 
 void refuseUnrecognized(const std::string &path, const FirmwareImage &image, const std::string &role)
@@ -116,7 +122,8 @@ void refuseUnrecognized(const std::string &path, const FirmwareImage &image, con
     for (const ImageField &field : kIdentificationFields)
         if (!image.holds(field)) {
             reportError(path, role + quotedPath(path) + " is not a recognized firmware image: tag at " +
-                                  hexNumber(field.offset) + ": " + fieldComparison(image, field));
+                                  hexNumber(field.offset) + ": " +
+                                  fieldComparison(field, foundAt(image, field), image.length()));
             return;
         }
 }
@@ -241,58 +248,90 @@ void printHeader(const BlockDescription &header)
               << "\n    date: " << text(header.date) << "\n    zlib stream: " << header.stream << '\n';
 }
 
-Json describeImage(const std::string &path, const FirmwareImage &image, bool print)
+// What `info` tells about one image, gathered once and then shown as text or
+// as JSON. The spans point into the loaded image.
+struct FieldReport {
+    const ImageField *field;
+    Span found; // as far as it lies inside the file
+    bool holds;
+};
+
+struct ImageDescription {
+    std::string path;
+    std::size_t length = 0;
+    bool recognized = false;
+    std::vector<FieldReport> tags;
+    FieldReport fingerprint{};
+    Span slot; // as far as it lies inside the file
+    const BrandEntry *held = nullptr;
+    BlockDescription header;
+};
+
+ImageDescription describeImage(const std::string &path, const FirmwareImage &image)
 {
-    const bool recognized = IdentifyFirmware(image);
+    ImageDescription description;
+    description.path = path;
+    description.length = image.length();
+    description.recognized = IdentifyFirmware(image);
+    for (const ImageField &field : kIdentificationFields)
+        description.tags.push_back({&field, foundAt(image, field), image.holds(field)});
+    description.fingerprint = {&kStarsatFingerprint, foundAt(image, kStarsatFingerprint), StarsatFingerprint(image)};
+    description.slot = bytesOf(image, kBrandSlotOffset, kBrandBlockSize);
+    description.held = brandInSlot(image);
+    description.header = describeBlock(description.slot);
+    return description;
+}
+
+// `holds` goes under the key `verdict`.
+Json fieldJson(const FieldReport &report, const char *verdict)
+{
+    return {{"offset", report.field->offset},
+            {"expected", shownJson(bytesOf(report.field->bytes))},
+            {"found", shownJson(report.found)},
+            {verdict, report.holds}};
+}
+
+Json imageJson(const ImageDescription &description)
+{
     Json tags = Json::array();
-    if (print)
-        std::cout << path << "\n  length: " << image.length() << " bytes\n  recognized: " << (recognized ? "yes" : "no")
-                  << '\n';
-    for (const ImageField &field : kIdentificationFields) {
-        tags.push_back({{"offset", field.offset},
-                        {"expected", shownJson(bytesOf(field.bytes))},
-                        {"found", shownJson(bytesOf(image, field.offset, field.bytes.size()))},
-                        {"matches", image.holds(field)}});
-        if (print)
-            std::cout << "  tag at " << hexNumber(field.offset) << ": " << fieldComparison(image, field) << '\n';
-    }
-
-    const bool fingerprint = StarsatFingerprint(image);
-    if (print)
-        std::cout << "  Starsat fingerprint " << shown(bytesOf(kStarsatFingerprint.bytes)) << " at "
-                  << hexNumber(kStarsatFingerprint.offset) << ": " << (fingerprint ? "present" : "absent") << '\n';
-
-    const Span slot = bytesOf(image, kBrandSlotOffset, kBrandBlockSize);
-    const BrandEntry *held = slot.size() == kBrandBlockSize ? brandHeldIn(slot) : nullptr;
-    const BlockDescription header = describeBlock(slot);
-    if (print) {
-        std::cout << "  slot at " << hexNumber(kBrandSlotOffset) << ": ";
-        if (slot.empty()) {
-            std::cout << "none (the file ends at " << hexNumber(image.length()) << ")\n";
-        } else if (held) {
-            std::cout << held->selectorCaption << '\n';
-        } else {
-            std::cout << "not one carried by this tool";
-            if (slot.size() < kBrandBlockSize)
-                std::cout << " (only " << slot.size() << " of its " << kBrandBlockSize << " bytes are in the file)";
-            std::cout << '\n';
-            printHeader(header);
-        }
-    }
-    return {{"path", path},
-            {"length", image.length()},
-            {"recognized", recognized},
+    for (const FieldReport &tag : description.tags)
+        tags.push_back(fieldJson(tag, "matches"));
+    return {{"path", description.path},
+            {"length", description.length},
+            {"recognized", description.recognized},
             {"tags", tags},
-            {"starsat_fingerprint",
-             {{"offset", kStarsatFingerprint.offset},
-              {"expected", shownJson(bytesOf(kStarsatFingerprint.bytes))},
-              {"found", shownJson(bytesOf(image, kStarsatFingerprint.offset, kStarsatFingerprint.bytes.size()))},
-              {"present", fingerprint}}},
+            {"starsat_fingerprint", fieldJson(description.fingerprint, "present")},
             {"slot",
              {{"offset", kBrandSlotOffset},
-              {"length", slot.size()},
-              {"brand", held ? Json(brandName(*held)) : Json(nullptr)},
-              {"header", headerJson(header)}}}};
+              {"length", description.slot.size()},
+              {"brand", description.held ? Json(brandName(*description.held)) : Json(nullptr)},
+              {"header", headerJson(description.header)}}}};
+}
+
+void printImage(const ImageDescription &description)
+{
+    std::cout << description.path << "\n  length: " << description.length
+              << " bytes\n  recognized: " << (description.recognized ? "yes" : "no") << '\n';
+    for (const FieldReport &tag : description.tags)
+        std::cout << "  tag at " << hexNumber(tag.field->offset) << ": "
+                  << fieldComparison(*tag.field, tag.found, description.length) << '\n';
+    const FieldReport &fingerprint = description.fingerprint;
+    std::cout << "  Starsat fingerprint " << shown(bytesOf(fingerprint.field->bytes)) << " at "
+              << hexNumber(fingerprint.field->offset) << ": " << (fingerprint.holds ? "present" : "absent") << '\n';
+
+    const Span slot = description.slot;
+    std::cout << "  slot at " << hexNumber(kBrandSlotOffset) << ": ";
+    if (slot.empty()) {
+        std::cout << "none (the file ends at " << hexNumber(description.length) << ")\n";
+    } else if (description.held) {
+        std::cout << description.held->selectorCaption << '\n';
+    } else {
+        std::cout << "not one carried by this tool";
+        if (slot.size() < kBrandBlockSize)
+            std::cout << " (only " << slot.size() << " of its " << kBrandBlockSize << " bytes are in the file)";
+        std::cout << '\n';
+        printHeader(description.header);
+    }
 }
 
 // ---- writing
@@ -353,10 +392,15 @@ ExitCode info(const std::vector<std::string> &images, bool json)
     Json reports = Json::array();
     bool first = true;
     const ExitCode code = forEachImage(images, reports, [&](const std::string &path, const FirmwareImage &image) {
-        if (!json && !std::exchange(first, false))
-            std::cout << '\n';
-        reports.push_back(describeImage(path, image, !json));
-        return IdentifyFirmware(image) ? ExitCode::Done : ExitCode::No;
+        const ImageDescription description = describeImage(path, image);
+        if (json) {
+            reports.push_back(imageJson(description));
+        } else {
+            if (!std::exchange(first, false))
+                std::cout << '\n';
+            printImage(description);
+        }
+        return description.recognized ? ExitCode::Done : ExitCode::No;
     });
     if (json)
         printJson({{"images", reports}});

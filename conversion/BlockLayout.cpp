@@ -1,26 +1,22 @@
 #include "BlockLayout.h"
 
+#include "BigEndian.h"
 #include "ByteText.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace conversion {
 
 namespace {
 
-std::uint32_t bigEndianAt(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           std::uint32_t(bytes[at + 3]);
-}
-
 std::string hexWord(std::uint32_t value)
 {
-    const std::uint8_t bytes[] = {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
-                                  std::uint8_t(value)};
+    std::array<std::uint8_t, 4> bytes;
+    putBigEndian(bytes, 0, value);
     return hexBytes(bytes);
 }
 

@@ -3,6 +3,7 @@
 #include "Identification.h"
 #include "PayloadStaging.h"
 #include "platform/FileStream.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,11 +1,19 @@
 #include "FirmwareImage.h"
 
 #include "platform/FileStream.h"
+#include "platform/StreamError.h"
 
 #include <cstring>
-#include <stdexcept>
+#include <string>
 
 namespace conversion {
+
+namespace {
+
+constexpr std::size_t kMebibyte = 1024 * 1024;
+static_assert(kFirmwareImageCapacity % kMebibyte == 0, "the refusal names the capacity in whole MiB");
+
+} // namespace
 
 FirmwareImage::FirmwareImage() : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(kFirmwareImageCapacity)) {}
 
@@ -15,8 +23,10 @@ void FirmwareImage::load(const std::string &path)
     platform::FileStream file(path, platform::OpenMode::ReadExisting);
     const std::uint64_t size = file.size();
     if (size > kFirmwareImageCapacity)
-        throw std::runtime_error("Cannot open file \"" + path + "\". It is " + std::to_string(size) +
-                                 " bytes long, more than the 2 MiB (2097152 bytes) of a firmware image");
+        throw platform::StreamError("Cannot open file \"" + path + "\". It is " + std::to_string(size) +
+                                    " bytes long, more than the " +
+                                    std::to_string(kFirmwareImageCapacity / kMebibyte) + " MiB (" +
+                                    std::to_string(kFirmwareImageCapacity) + " bytes) of a firmware image");
     // A file that shrinks while it is read ends in "Stream read error".
     file.read(bytes_.get(), static_cast<std::size_t>(size));
     file.close();

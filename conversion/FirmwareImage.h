@@ -20,8 +20,9 @@ public:
     std::size_t length() const { return length_; }
 
     // Reads the whole file at `path`. A file larger than the storage is
-    // refused before anything is read. On any failure the image is left empty,
-    // so no byte of an earlier file is ever taken for this one's.
+    // refused before anything is read. On any failure (a platform::StreamError)
+    // the image is left empty, so no byte of an earlier file is ever taken for
+    // this one's.
     void load(const std::string &path);
 
     // True when `field` lies wholly inside the file and holds its bytes.

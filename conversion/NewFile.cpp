@@ -22,10 +22,10 @@ std::string temporaryName(const fs::path &target)
 {
     std::random_device seed;
     const std::uint64_t value = (std::uint64_t{seed()} << 32) ^ seed();
-    static constexpr char digits[] = "0123456789abcdef";
+    static constexpr char kDigits[] = "0123456789abcdef";
     std::string suffix;
     for (int shift = 60; shift >= 0; shift -= 4)
-        suffix += digits[(value >> shift) & 0xF];
+        suffix += kDigits[(value >> shift) & 0xF];
     std::string name = ".";
     name += platform::utf8String(target.filename());
     name += '.';
@@ -37,6 +37,17 @@ std::string temporaryName(const fs::path &target)
 std::string folderOf(const fs::path &target)
 {
     return target.has_parent_path() ? platform::utf8String(target.parent_path()) : std::string(".");
+}
+
+// Removes what a failed write left at `path`, while that failure is being
+// handled: the failure is the one to report, so a file that cannot be
+// removed as well goes unreported.
+void removeAfterFailure(const std::string &path)
+{
+    try {
+        platform::removeFile(path);
+    } catch (const StreamError &) {
+    }
 }
 
 } // namespace
@@ -72,7 +83,7 @@ void writeNewFile(const std::string &path, ExistingFile existing,
         written.close();
         platform::renameFile(temporary, path, existing == ExistingFile::Replace);
     } catch (...) {
-        platform::deleteFile(temporary);
+        removeAfterFailure(temporary);
         throw;
     }
     try {
@@ -81,7 +92,7 @@ void writeNewFile(const std::string &path, ExistingFile existing,
         // The new name may not survive a power cut; take back what is ours
         // alone. A replaced file is gone already, so the new one stays.
         if (!present)
-            platform::deleteFile(path);
+            removeAfterFailure(path);
         throw;
     }
 }

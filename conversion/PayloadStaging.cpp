@@ -2,6 +2,7 @@
 
 #include "FirmwareLayout.h"
 #include "platform/FileStream.h"
+#include "platform/FileSystem.h"
 #include "platform/ResourceStream.h"
 
 namespace conversion {
@@ -26,7 +27,7 @@ StagedPayload::StagedPayload(platform::ResourceStream &resource)
     platform::removeFile(copyPath);
 }
 
-void SetPayloadAside()
+void setPayloadAside()
 {
     platform::setResourceAside(kPayloadResourceType, kPayloadResourceName);
 }

@@ -33,7 +33,7 @@ private:
 
 // The payload is read only when staged: keeps it out of the program's resident
 // memory until then. Called once at start-up.
-void SetPayloadAside();
+void setPayloadAside();
 
 // Stages the payload resource that the executable carries.
 std::unique_ptr<StagedPayload> StagePayload();

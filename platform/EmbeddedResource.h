@@ -16,4 +16,8 @@ namespace platform {
 // that the build generates (EmbeddedResourceTable.h).
 std::optional<std::span<const std::uint8_t>> findEmbeddedResource(std::string_view type, std::string_view name);
 
+// The same for a resource the caller cannot do without: throws StreamError
+// "Resource <name> not found" when there is no such resource.
+std::span<const std::uint8_t> requireEmbeddedResource(std::string_view type, std::string_view name);
+
 } // namespace platform

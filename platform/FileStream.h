@@ -100,12 +100,4 @@ private:
     std::uint64_t position_ = 0;
 };
 
-// Deletes a file; a file that is already gone is not an error. Returns false
-// when the file exists but could not be removed.
-bool deleteFile(const std::string &path);
-
-// Deletes a file that must not stay behind; a file that is already gone is
-// not an error. Throws StreamError (cannotRemoveText) when it stays.
-void removeFile(const std::string &path);
-
 } // namespace platform

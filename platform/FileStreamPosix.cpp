@@ -189,15 +189,4 @@ void FileStream::close()
         throw StreamError(streamWriteErrorText(error));
 }
 
-bool deleteFile(const std::string &path)
-{
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-void removeFile(const std::string &path)
-{
-    if (!deleteFile(path))
-        throw StreamError(cannotRemoveText(path, errno));
-}
-
 } // namespace platform

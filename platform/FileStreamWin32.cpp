@@ -240,18 +240,4 @@ void FileStream::close()
         throw StreamError(streamWriteErrorText(error));
 }
 
-bool deleteFile(const std::string &path)
-{
-    if (::DeleteFileW(win32Path(path).c_str()))
-        return true;
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-void removeFile(const std::string &path)
-{
-    if (!deleteFile(path))
-        throw StreamError(cannotRemoveText(path, lastError()));
-}
-
 } // namespace platform

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Whole-file operations on names, for putting a new file in place complete
-// or not at all. Failures are StreamError with the user's text.
+// Whole-file operations on names: putting a new file in place complete or
+// not at all, and removing one. Failures are StreamError with the user's text.
 namespace platform {
 
 // Gives the file `from` the name `to` in one step, within one file system.
@@ -15,5 +15,9 @@ void renameFile(const std::string &from, const std::string &to, bool replace);
 // Forces the folder's entries (a rename into it) to storage. A file system
 // that cannot sync folders is taken at its word.
 void syncFolder(const std::string &folder);
+
+// Removes the file `path`; a file that is already gone is not an error.
+// Throws StreamError (cannotRemoveText) when the file stays.
+void removeFile(const std::string &path);
 
 } // namespace platform

@@ -44,6 +44,12 @@ void renameFile(const std::string &from, const std::string &to, bool replace)
         throw StreamError(cannotCreateText(to, errno));
 }
 
+void removeFile(const std::string &path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw StreamError(cannotRemoveText(path, errno));
+}
+
 void syncFolder(const std::string &folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

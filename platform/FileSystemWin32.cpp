@@ -17,6 +17,15 @@ void renameFile(const std::string &from, const std::string &to, bool replace)
         throw StreamError(cannotCreateText(to, static_cast<int>(::GetLastError())));
 }
 
+void removeFile(const std::string &path)
+{
+    if (::DeleteFileW(win32Path(path).c_str()))
+        return;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        throw StreamError(cannotRemoveText(path, static_cast<int>(error)));
+}
+
 void syncFolder(const std::string &)
 {
     // Windows has no sync for a folder's entries; the write-through rename

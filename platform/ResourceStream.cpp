@@ -9,24 +9,16 @@
 
 namespace platform {
 
-namespace {
-
-std::span<const std::uint8_t> findResource(const std::string &type, const std::string &name)
-{
-    if (const auto bytes = findEmbeddedResource(type, name))
-        return *bytes;
-    throw StreamError("Resource " + name + " not found");
-}
-
-} // namespace
-
 void setResourceAside(const std::string &type, const std::string &name)
 {
     if (const auto bytes = findEmbeddedResource(type, name))
         adviseReadLater(bytes->data(), bytes->size());
 }
 
-ResourceStream::ResourceStream(const std::string &type, const std::string &name) : bytes_(findResource(type, name)) {}
+ResourceStream::ResourceStream(const std::string &type, const std::string &name)
+    : bytes_(requireEmbeddedResource(type, name))
+{
+}
 
 void ResourceStream::read(void *buffer, std::size_t count)
 {

@@ -19,8 +19,8 @@ void setResourceAside(const std::string &type, const std::string &name);
 // in place; nothing is copied.
 class ResourceStream {
 public:
-    // Throws StreamError "Resource <name> not found" when the executable
-    // carries no such resource.
+    // Throws as requireEmbeddedResource does when the executable carries no
+    // such resource.
     ResourceStream(const std::string &type, const std::string &name);
 
     // Over bytes that the caller keeps alive for the stream's lifetime: lets

@@ -1,12 +1,13 @@
 // Decodes a picture with Qt's own reader and writes the pixels it decodes to
-// as they lie in memory, in the format a raster pixmap keeps, after a 16-byte
-// header: "VPIX", then width, height and the QImage format, each 32 bits in
-// this machine's byte order. The window draws such a picture straight from
+// as they lie in memory, in the format a raster pixmap keeps, after the
+// header of PictureHeader.h. The window draws such a picture straight from
 // the executable's resources: nothing is decoded, no decoder library is
 // loaded, and the pixels are the very ones the drawn picture decodes to.
 // Run at build time, on the machine the window is built for.
 //
 //   repack_picture INPUT OUTPUT
+
+#include "PictureHeader.h"
 
 #include <QFile>
 #include <QImage>
@@ -30,14 +31,14 @@ int main(int argc, char **argv)
     // The formats a raster pixmap keeps without converting.
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 
-    const std::uint32_t header[4] = {0x58495056 /* "VPIX" read as bytes */, static_cast<std::uint32_t>(image.width()),
-                                     static_cast<std::uint32_t>(image.height()),
-                                     static_cast<std::uint32_t>(image.format())};
+    const picturefile::PictureHeader header = {picturefile::kPictureMagic, static_cast<std::uint32_t>(image.width()),
+                                                static_cast<std::uint32_t>(image.height()),
+                                                static_cast<std::uint32_t>(image.format())};
     QFile out(QString::fromLocal8Bit(argv[2]));
     bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   out.write(reinterpret_cast<const char *>(header), sizeof header) == sizeof header;
+                   out.write(reinterpret_cast<const char *>(&header), sizeof header) == sizeof header;
     for (int y = 0; written && y < image.height(); ++y) {
-        const qint64 row = static_cast<qint64>(image.width()) * 4;
+        const qint64 row = static_cast<qint64>(image.width()) * picturefile::kPictureBytesPerPixel;
         written = out.write(reinterpret_cast<const char *>(image.constScanLine(y)), row) == row;
     }
     if (written)

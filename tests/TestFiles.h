@@ -1,9 +1,11 @@
 #pragma once
 
 // Small helpers shared by the tests: firmware images made to order and as a
-// conversion leaves them, reading and writing whole files, and the text of a
-// thrown error.
+// conversion leaves them, a brand block's record length, reading and writing
+// whole files, and the text of a thrown error.
 
+#include "conversion/BigEndian.h"
+#include "conversion/BlockLayout.h"
 #include "conversion/FirmwareLayout.h"
 
 #include <algorithm>
@@ -41,6 +43,17 @@ inline Bytes recognizedImage(std::size_t length, std::uint32_t seed = 1)
     if (conversion::kStarsatFingerprint.offset < length)
         image[conversion::kStarsatFingerprint.offset] = '-';
     return image;
+}
+
+// The record length of a brand block, read and set (to break a block on purpose).
+inline std::uint32_t recordLength(const Bytes &block)
+{
+    return conversion::bigEndianAt(block, conversion::kRecordLengthOffset);
+}
+
+inline void setRecordLength(Bytes &block, std::uint32_t length)
+{
+    conversion::putBigEndian(block, conversion::kRecordLengthOffset, length);
 }
 
 // A whole file, as bytes or (readFile<std::string>) as text.

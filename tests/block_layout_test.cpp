@@ -14,19 +14,10 @@
 
 using namespace conversion;
 using testfiles::Bytes;
+using testfiles::recordLength;
+using testfiles::setRecordLength;
 
 namespace {
-
-std::uint32_t recordLengthOf(const Bytes &block)
-{
-    return std::uint32_t(block[4]) << 24 | std::uint32_t(block[5]) << 16 | std::uint32_t(block[6]) << 8 | block[7];
-}
-
-void setRecordLength(Bytes &block, std::uint32_t length)
-{
-    for (int i = 0; i < 4; ++i)
-        block[4 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
-}
 
 const Bytes &samsat()
 {
@@ -37,7 +28,7 @@ const Bytes &samsat()
 // Where the Samsat block's compressed data ends.
 std::size_t samsatEnd()
 {
-    return 0x10 + recordLengthOf(samsat());
+    return 0x10 + recordLength(samsat());
 }
 
 // Sixteen 0xFF bytes as printableBytes shows them.
@@ -80,14 +71,14 @@ const Broken kBroken[] = {
     {"RecordHuge", [](Bytes &b) { setRecordLength(b, 0xFFFFFFFF); }, BlockFault::RecordLength, [] { return 4; },
      [] { return std::string("record length at 0x4: expected from 113 to 65476 (the record ends after 0x80 and "
                              "inside the block), found 4294967295 (the record would end at 0x10000000F)"); }},
-    {"StreamTruncatedByTheRecordLength", [](Bytes &b) { setRecordLength(b, recordLengthOf(b) - 10); },
+    {"StreamTruncatedByTheRecordLength", [](Bytes &b) { setRecordLength(b, recordLength(b) - 10); },
      BlockFault::StreamTooLong, [] { return samsatEnd() - 10; },
      [] { return "zlib stream at 0x80: expected it to end at " + hexNumber(samsatEnd() - 10) +
                  ", the recorded end, found it has not ended there"; }},
     {"StreamCutOff",
      [](Bytes &b) { std::fill(b.begin() + static_cast<std::ptrdiff_t>(samsatEnd() - 300), b.end(), 0); },
      BlockFault::StreamCorrupt, nullptr, nullptr},
-    {"StreamEndsBeforeTheRecordedEnd", [](Bytes &b) { setRecordLength(b, recordLengthOf(b) + 4); },
+    {"StreamEndsBeforeTheRecordedEnd", [](Bytes &b) { setRecordLength(b, recordLength(b) + 4); },
      BlockFault::StreamTooShort, [] { return samsatEnd(); },
      [] { return "zlib stream at 0x80: expected it to end at " + hexNumber(samsatEnd() + 4) +
                  ", the recorded end, found it ends at " + hexNumber(samsatEnd()); }},
@@ -179,12 +170,12 @@ TEST(BlockDescription, ReadsTheHeaderOfACarriedBlock)
     const Bytes block = testfiles::payloadBlock(brandEntry(Brand::FTE).payloadOffset());
     const BlockDescription d = describeBlock(block);
     EXPECT_EQ(d.magic, kBlockMagic);
-    EXPECT_EQ(d.recordLength, recordLengthOf(block));
+    EXPECT_EQ(d.recordLength, recordLength(block));
     EXPECT_EQ(d.name, "ScriptGUI");
     EXPECT_EQ(d.version, "0.0.0");
     EXPECT_EQ(d.date, "2007-07-09");
     EXPECT_TRUE(d.streamInflates);
-    EXPECT_EQ(d.stream, "inflates to its recorded end (" + hexNumber(0x10 + recordLengthOf(block)) + ")");
+    EXPECT_EQ(d.stream, "inflates to its recorded end (" + hexNumber(0x10 + recordLength(block)) + ")");
 }
 
 TEST(BlockDescription, TakesAnyBytes)

@@ -1,5 +1,6 @@
 #include "conversion/FirmwareImage.h"
 #include "conversion/Identification.h"
+#include "platform/StreamError.h"
 #include "Sandbox.h"
 #include "SystemTexts.h"
 #include "TestFiles.h"
@@ -23,9 +24,10 @@ protected:
         return path(name);
     }
 
+    // Every failure to load is a file error, the too-large file's included.
     std::string loadError(const std::string &file)
     {
-        return testfiles::errorOf([&] { image.load(file); });
+        return testfiles::errorOf<platform::StreamError>([&] { image.load(file); });
     }
 
     testfiles::TempFolder folder;

@@ -1,5 +1,6 @@
 // The generated payload resource against its layout.
 
+#include "conversion/BigEndian.h"
 #include "conversion/BrandCatalogue.h"
 #include "platform/StreamError.h"
 #include "PayloadResource.h"
@@ -16,11 +17,6 @@ using namespace conversion;
 using testfiles::Bytes;
 
 namespace {
-
-std::uint32_t bigEndian(const Bytes &b, std::size_t at)
-{
-    return std::uint32_t(b.at(at)) << 24 | std::uint32_t(b.at(at + 1)) << 16 | std::uint32_t(b.at(at + 2)) << 8 | b.at(at + 3);
-}
 
 std::uint32_t littleEndian(const Bytes &b, std::size_t at, int size)
 {
@@ -65,16 +61,16 @@ std::pair<std::string, std::size_t> inflateAt(const Bytes &b, std::size_t at)
 // Checks one script record; returns its design text.
 std::string checkRecord(const Bytes &r, const std::string &name, const std::string &version, std::uint8_t fill)
 {
-    EXPECT_EQ(bigEndian(r, 0x00), 0x0EF10100u);
-    EXPECT_EQ(bigEndian(r, 0x08), 0x00010000u);
+    EXPECT_EQ(bigEndianAt(r, 0x00), 0x0EF10100u);
+    EXPECT_EQ(bigEndianAt(r, 0x08), 0x00010000u);
     EXPECT_EQ(slice(r, 0x10, 16), field(name));
     EXPECT_EQ(slice(r, 0x20, 16), field(version));
     EXPECT_EQ(slice(r, 0x30, 16), field("2007-07-09"));
     EXPECT_EQ(slice(r, 0x40, 64), Bytes(64, 0xFF));
     const auto [text, streamLength] = inflateAt(r, 0x80);
     // The length runs from 0x10 to the end of the compressed data.
-    EXPECT_EQ(bigEndian(r, 0x04), 0x80 - 0x10 + streamLength);
-    EXPECT_EQ(bigEndian(r, 0x0C), crc32(0, r.data() + 0x80, static_cast<uInt>(streamLength)));
+    EXPECT_EQ(bigEndianAt(r, 0x04), 0x80 - 0x10 + streamLength);
+    EXPECT_EQ(bigEndianAt(r, 0x0C), crc32(0, r.data() + 0x80, static_cast<uInt>(streamLength)));
     const Bytes rest = slice(r, 0x80 + streamLength, r.size() - 0x80 - streamLength);
     EXPECT_EQ(rest, Bytes(rest.size(), fill));
     return text;

@@ -18,7 +18,7 @@ using namespace conversion;
 using testfiles::Bytes;
 using testfiles::errorOf;
 
-constexpr char sep = platform::PrivateFolder::kSeparator;
+constexpr char kSeparator = platform::PrivateFolder::kSeparator;
 
 TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
 {
@@ -47,9 +47,9 @@ TEST(Staging, TmpGpsHoldsThePayloadInAPrivateFolderThatGoesAfterwards)
         {
             const std::unique_ptr<StagedPayload> staged = StagePayload();
             folder = staged->folder();
-            EXPECT_EQ(folder.rfind(sandbox.tmp() + sep + "vora_gui-", 0), 0u) << folder;
+            EXPECT_EQ(folder.rfind(sandbox.tmp() + kSeparator + "vora_gui-", 0), 0u) << folder;
             EXPECT_EQ(testfiles::Sandbox::entries(folder), std::vector<std::string>{"tmp.gps"});
-            EXPECT_EQ(staged->payloadPath(), folder + sep + "tmp.gps");
+            EXPECT_EQ(staged->payloadPath(), folder + kSeparator + "tmp.gps");
             EXPECT_TRUE(testfiles::readFile(staged->payloadPath()) == Bytes(resource.begin() + 96, resource.end()));
         }
         EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
@@ -76,7 +76,7 @@ TEST(Staging, AnUnusableTemporaryLocationGivesTheCreateError)
     for (const auto &c : cases) {
         testfiles::Sandbox::setTemporaryLocation(c.location);
         EXPECT_EQ(errorOf([] { StagePayload(); }),
-                  "Cannot create file \"" + c.location + sep + "vora_gui-XXXXXX\". " + c.reason);
+                  "Cannot create file \"" + c.location + kSeparator + "vora_gui-XXXXXX\". " + c.reason);
     }
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());

@@ -2,24 +2,21 @@
 // blocks in payload order, two further script records and 0xFF filler, 458,628
 // bytes in all. Run at build time; the same input gives the same bytes.
 //
-// Each block (65,492 bytes; the layout is conversion/BlockLayout.h's):
-//   0x00  0x0EF10100, big-endian
-//   0x04  length from 0x10 to the end of the zlib stream, big-endian
-//   0x08  0x00010000, big-endian
-//   0x0C  CRC-32 of the block's zlib stream, big-endian
-//   0x10  "ScriptGUI", NUL, 0xFF up to 16 bytes
-//   0x20  version "1.0.0" ("0.0.0" for FTE), NUL, 0xFF up to 16 bytes
-//   0x30  date "2007-07-09", NUL, 0xFF up to 16 bytes
-//   0x40  64 bytes of 0xFF
-//   0x80  zlib stream of the brand's menu design, then zero bytes
+// Each block (65,492 bytes) follows the layout of conversion/BlockLayout.h,
+// with these values: the fixed word; the CRC-32 of the block's zlib stream as
+// the record's own value; name "ScriptGUI", version "1.0.0" ("0.0.0" for
+// FTE) and date "2007-07-09", each followed by a NUL and 0xFF up to the
+// field's end; 0xFF up to the stream; the zlib stream of the brand's menu
+// design, then zero bytes.
 //
 // The menu design is a small text document. Its first 512 bytes (the design's
 // header: brand, skin code, palette) go into a stored deflate block, so they
 // stand readable at fixed places in the block; the rest is deflated. The skin
-// code sits at block offset 0x223, which puts Starsat's "jzA" at 0x130223 of
-// an image whose slot holds the Starsat block: the fingerprint that preselects
-// Starsat.
+// code sits at the place of the Starsat fingerprint (conversion/FirmwareLayout.h),
+// so that an image whose slot holds the Starsat block has Starsat's "jzA"
+// there: the fingerprint that preselects Starsat.
 
+#include "conversion/BigEndian.h"
 #include "conversion/BlockLayout.h"
 #include "conversion/BrandCatalogue.h"
 #include "conversion/FirmwareLayout.h"
@@ -42,16 +39,15 @@ using Bytes = std::vector<std::uint8_t>;
 using conversion::kBrandBlockSize;
 
 constexpr std::size_t kDesignHeaderSize = 512;
-constexpr std::size_t kSkinCodeOffset = 412; // in the design; 0x80 + 2 + 5 + 412 = 0x223 in the block
+constexpr std::size_t kSkinCodeOffset = 412; // in the design
 constexpr std::size_t kRecordHeaderSize = conversion::kBlockStreamOffset;
 constexpr std::size_t kFurtherRecordsOffset = conversion::kBrandBlockCount * kBrandBlockSize; // 327,460
 constexpr std::size_t kFurtherRecordSize = 65'536;
+// The design starts after the zlib header (2 bytes) and the stored block's header (5).
+static_assert(kRecordHeaderSize + 2 + 5 + kSkinCodeOffset ==
+              conversion::kStarsatFingerprint.offset - conversion::kBrandSlotOffset);
 
-void putBigEndian(Bytes &out, std::size_t at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.at(at + i) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
+using conversion::putBigEndian;
 
 void putLittleEndian(Bytes &out, std::uint32_t value, int size)
 {
@@ -69,9 +65,9 @@ void putUtf16(Bytes &out, const std::string &text)
 // A 16-byte text field: the text, a NUL, then 0xFF.
 void putField(Bytes &out, std::size_t at, const std::string &text)
 {
-    if (text.size() >= 16)
+    if (text.size() >= conversion::kBlockTextFieldSize)
         throw std::logic_error("field too long: " + text);
-    for (std::size_t i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < conversion::kBlockTextFieldSize; ++i)
         out.at(at + i) = i < text.size() ? static_cast<std::uint8_t>(text[i]) : (i == text.size() ? 0 : 0xFF);
 }
 
@@ -131,8 +127,8 @@ Bytes zlibStream(const std::string &document)
 
     const uLong adler =
         adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(document.data()), static_cast<uInt>(document.size()));
-    for (int i = 3; i >= 0; --i)
-        out.push_back(static_cast<std::uint8_t>(adler >> (8 * i)));
+    out.resize(out.size() + 4);
+    putBigEndian(out, out.size() - 4, static_cast<std::uint32_t>(adler));
     return out;
 }
 
@@ -149,8 +145,9 @@ Bytes scriptRecord(const std::string &name, const std::string &version, const st
     putBigEndian(record, conversion::kBlockMagicOffset, conversion::kBlockMagic);
     putBigEndian(record, conversion::kRecordLengthOffset,
                  static_cast<std::uint32_t>(kRecordHeaderSize - conversion::kRecordLengthOrigin + stream.size()));
-    putBigEndian(record, 0x08, 0x00010000);
-    putBigEndian(record, 0x0C, static_cast<std::uint32_t>(crc32(0, stream.data(), static_cast<uInt>(stream.size()))));
+    putBigEndian(record, conversion::kBlockFixedWordOffset, conversion::kBlockFixedWord);
+    putBigEndian(record, conversion::kBlockOwnValueOffset,
+                 static_cast<std::uint32_t>(crc32(0, stream.data(), static_cast<uInt>(stream.size()))));
     putField(record, conversion::kBlockNameOffset, name);
     putField(record, conversion::kBlockVersionOffset, version);
     putField(record, conversion::kBlockDateOffset, "2007-07-09");

@@ -41,6 +41,8 @@ using conversion::Brand;
 using conversion::hexNumber;
 using Json = nlohmann::json;
 using testfiles::Bytes;
+using testfiles::recordLength;
+using testfiles::setRecordLength;
 
 namespace {
 
@@ -78,17 +80,6 @@ Bytes slotOf(const Bytes &image)
 {
     const auto at = image.begin() + conversion::kBrandSlotOffset;
     return Bytes(at, at + conversion::kBrandBlockSize);
-}
-
-std::uint32_t recordLength(const Bytes &block)
-{
-    return std::uint32_t(block[4]) << 24 | std::uint32_t(block[5]) << 16 | std::uint32_t(block[6]) << 8 | block[7];
-}
-
-void setRecordLength(Bytes &block, std::uint32_t length)
-{
-    for (int i = 0; i < 4; ++i)
-        block[4 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
 }
 
 // Where the Samsat block's compressed data ends.

@@ -18,7 +18,7 @@ namespace pictures {
 
 namespace {
 const char *const kFontDir = "/usr/share/fonts/truetype/dejavu/";
-QString gFamily = QStringLiteral("DejaVu Sans");
+QString fontFamily = QStringLiteral("DejaVu Sans");
 } // namespace
 
 
@@ -34,14 +34,14 @@ bool loadFonts()
         }
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (!families.isEmpty())
-            gFamily = families.first();
+            fontFamily = families.first();
     }
     return loaded;
 }
 
 QFont font(int px, bool bold)
 {
-    QFont f(gFamily);
+    QFont f(fontFamily);
     f.setPixelSize(px);
     f.setBold(bold);
     // Full hinting drops the circumflex of "î" at 8 px; vertical hinting keeps it.

@@ -217,57 +217,57 @@ QImage drawIcon(int size)
     QPainter p;
     begin(p, img);
     const double k = size / 256.0;
-    auto S = [k](double v) { return v * k; };
+    const auto scaled = [k](double v) { return v * k; };
 
     // Tile.
-    const QRectF tile(S(8), S(8), S(240), S(240));
+    const QRectF tile(scaled(8), scaled(8), scaled(240), scaled(240));
     QLinearGradient tg(0, tile.top(), 0, tile.bottom());
     tg.setColorAt(0, rgb(0x3a78e0));
     tg.setColorAt(1, rgb(0x0f2a6a));
-    p.setPen(QPen(rgb(0x0a1c48), qMax(1.0, S(6))));
+    p.setPen(QPen(rgb(0x0a1c48), qMax(1.0, scaled(6))));
     p.setBrush(tg);
-    p.drawRoundedRect(tile, S(52), S(52));
+    p.drawRoundedRect(tile, scaled(52), scaled(52));
 
     // Dish: bowl facing up and to the right, feed arm, mast.
-    const QPointF hub(S(96), S(124));
-    p.setPen(QPen(rgb(0xd8e2f2), S(18), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(S(88), S(136)), QPointF(S(60), S(214))); // mast
-    p.drawLine(QPointF(S(34), S(214)), QPointF(S(94), S(214))); // foot
+    const QPointF hub(scaled(96), scaled(124));
+    p.setPen(QPen(rgb(0xd8e2f2), scaled(18), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(scaled(88), scaled(136)), QPointF(scaled(60), scaled(214))); // mast
+    p.drawLine(QPointF(scaled(34), scaled(214)), QPointF(scaled(94), scaled(214))); // foot
     p.save();
     p.translate(hub);
     p.rotate(45);
-    QLinearGradient dg(S(-90), 0, S(90), 0);
+    QLinearGradient dg(scaled(-90), 0, scaled(90), 0);
     dg.setColorAt(0, rgb(0xffffff));
     dg.setColorAt(1, rgb(0xa9b8d4));
     p.setPen(Qt::NoPen);
     p.setBrush(dg);
-    p.drawChord(QRectF(S(-92), S(-66), S(184), S(120)), 180 * 16, 180 * 16);
+    p.drawChord(QRectF(scaled(-92), scaled(-66), scaled(184), scaled(120)), 180 * 16, 180 * 16);
     p.setBrush(rgb(0xe9eff9));
-    p.drawEllipse(QRectF(S(-92), S(-14), S(184), S(28)));
+    p.drawEllipse(QRectF(scaled(-92), scaled(-14), scaled(184), scaled(28)));
     // Feed arm and the receiver head in front of the bowl.
-    p.setPen(QPen(rgb(0xd8e2f2), S(12), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(0, 0), QPointF(0, S(-82)));
+    p.setPen(QPen(rgb(0xd8e2f2), scaled(12), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0, 0), QPointF(0, scaled(-82)));
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(0xffb02e));
-    p.drawEllipse(QPointF(0, S(-88)), S(16), S(16));
+    p.drawEllipse(QPointF(0, scaled(-88)), scaled(16), scaled(16));
     p.restore();
 
     // Signal waves from the receiver head (left out where they would be mush).
     if (size >= 48) {
-        const QPointF head = hub + QPointF(S(88) * std::sin(M_PI / 4), -S(88) * std::cos(M_PI / 4));
+        const QPointF head = hub + QPointF(scaled(88) * std::sin(M_PI / 4), -scaled(88) * std::cos(M_PI / 4));
         p.setBrush(Qt::NoBrush);
         for (int i = 1; i <= 2; ++i) {
-            const double r = S(8 + 16 * i);
-            p.setPen(QPen(rgb(i == 1 ? 0xffc04a : 0xd99a3a), S(9), Qt::SolidLine, Qt::RoundCap));
+            const double r = scaled(8 + 16 * i);
+            p.setPen(QPen(rgb(i == 1 ? 0xffc04a : 0xd99a3a), scaled(9), Qt::SolidLine, Qt::RoundCap));
             p.drawArc(QRectF(head.x() - r, head.y() - r, 2 * r, 2 * r), 20 * 16, 50 * 16);
         }
     }
 
     // Floppy, bottom right. Snapped to whole pixels.
-    const int fx = int(std::round(S(136))), fy = int(std::round(S(136)));
-    const int fs = int(std::round(S(108)));
+    const int fx = int(std::round(scaled(136))), fy = int(std::round(scaled(136)));
+    const int fs = int(std::round(scaled(108)));
     const int cut = qMax(1, fs / 6);
-    const int edge = qMax(1, int(std::round(S(6))));
+    const int edge = qMax(1, int(std::round(scaled(6))));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(0x5a2a00));

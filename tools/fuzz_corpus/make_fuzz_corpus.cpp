@@ -6,6 +6,8 @@
 //
 //   make_fuzz_corpus PAYLOAD OUT
 
+#include "conversion/BigEndian.h"
+#include "conversion/BlockLayout.h"
 #include "conversion/BrandCatalogue.h"
 #include "conversion/FirmwareLayout.h"
 
@@ -29,10 +31,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using namespace conversion;
 
-constexpr std::size_t kStreamOffset = 0x80;   // where a block's zlib stream starts
-constexpr std::size_t kLengthField = 0x04;    // record length, counted from 0x10
-constexpr std::size_t kLengthBase = 0x10;
-
 Bytes readFile(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -55,22 +53,10 @@ void put(Bytes &bytes, std::size_t offset, std::string_view text)
     std::memcpy(bytes.data() + offset, text.data(), text.size());
 }
 
-std::uint32_t bigEndian(const Bytes &bytes, std::size_t at)
-{
-    return std::uint32_t{bytes.at(at)} << 24 | std::uint32_t{bytes.at(at + 1)} << 16 |
-           std::uint32_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
-}
-
-void putBigEndian(Bytes &bytes, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes.at(at + i) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
 // Where the block's stream ends, by its record length.
 std::size_t streamEnd(const Bytes &block)
 {
-    return kLengthBase + bigEndian(block, kLengthField);
+    return kRecordLengthOrigin + bigEndianAt(block, kRecordLengthOffset);
 }
 
 // Pseudo-random bytes (fixed seed) with the three tags and `block` in the slot.
@@ -100,7 +86,7 @@ Bytes edited(Bytes bytes, std::size_t offset, std::string_view text)
 
 Bytes withLength(Bytes block, std::uint32_t recordLength)
 {
-    putBigEndian(block, kLengthField, recordLength);
+    putBigEndian(block, kRecordLengthOffset, recordLength);
     return block;
 }
 
@@ -113,12 +99,13 @@ Bytes inflatesToMuch(const Bytes &model, std::size_t size)
     Bytes stream(length);
     if (compress2(stream.data(), &length, zeros.data(), static_cast<uLong>(size), 9) != Z_OK)
         throw std::runtime_error("compress2 failed");
-    Bytes block(model.begin(), model.begin() + kStreamOffset);
+    Bytes block(model.begin(), model.begin() + kBlockStreamOffset);
     block.insert(block.end(), stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(length));
     if (block.size() > kBrandBlockSize)
         throw std::logic_error("the stream of zeros does not fit a block");
     block.resize(kBrandBlockSize, 0);
-    putBigEndian(block, kLengthField, static_cast<std::uint32_t>(kStreamOffset - kLengthBase + length));
+    putBigEndian(block, kRecordLengthOffset,
+                 static_cast<std::uint32_t>(kBlockStreamOffset - kRecordLengthOrigin + length));
     return block;
 }
 
@@ -138,8 +125,9 @@ void writeImages(const fs::path &out, const std::vector<Bytes> &blocks)
     writeFile(out / "length-fingerprint-cut-by-the-end.bin", cut(starsat, fingerprintEnd - 1));
     writeFile(out / "length-slot-end.bin", cut(starsat, kBrandSlotEnd));
     writeFile(out / "length-slot-half.bin", cut(samsat, kBrandSlotOffset + kBrandBlockSize / 2));
-    writeFile(out / "length-slot-date-cut.bin", cut(samsat, kBrandSlotOffset + 0x3F));
-    writeFile(out / "slot-other-design.bin", edited(samsat, kBrandSlotOffset + 0x20, "9.9.9"));
+    writeFile(out / "length-slot-date-cut.bin",
+              cut(samsat, kBrandSlotOffset + kBlockDateOffset + kBlockTextFieldSize - 1));
+    writeFile(out / "slot-other-design.bin", edited(samsat, kBrandSlotOffset + kBlockVersionOffset, "9.9.9"));
     writeFile(out / "slot-stream-corrupt.bin", edited(samsat, kBrandSlotOffset + 0x300, "\xA5\x5A"));
     writeFile(out / "length-first-tag-only.bin", cut(samsat, 0x30));
     writeFile(out / "length-one-byte.bin", cut(samsat, 1));
@@ -177,36 +165,37 @@ void writeBlocks(const fs::path &out, const std::vector<Bytes> &blocks)
     Bytes longer = model();
     longer.push_back(0);
     write("length-one-over", longer);
-    write("length-header-only", cut(model(), kStreamOffset));
+    write("length-header-only", cut(model(), kBlockStreamOffset));
 
-    write("magic-wrong", edited(model(), 0x03, "\x01"));
-    write("name-lower-case", edited(model(), 0x10, "script"));
-    write("name-cut", edited(model(), 0x10, std::string_view("Scrip\0", 6)));
+    write("magic-wrong", edited(model(), kBlockMagicOffset + 3, "\x01")); // its last byte
+    write("name-lower-case", edited(model(), kBlockNameOffset, "script"));
+    write("name-cut", edited(model(), kBlockNameOffset, std::string_view("Scrip\0", 6)));
 
     const Bytes &lengths = model();
-    const std::uint32_t recorded = bigEndian(lengths, kLengthField);
+    const std::uint32_t recorded = bigEndianAt(lengths, kRecordLengthOffset);
     write("record-length-zero", withLength(lengths, 0));
-    write("record-length-ends-at-the-stream-start", withLength(lengths, kStreamOffset - kLengthBase));
+    write("record-length-ends-at-the-stream-start", withLength(lengths, kBlockStreamOffset - kRecordLengthOrigin));
     write("record-length-one-short", withLength(lengths, recorded - 1));
     write("record-length-one-over", withLength(lengths, recorded + 1));
-    write("record-length-ends-at-the-block-end", withLength(lengths, kBrandBlockSize - kLengthBase));
-    write("record-length-ends-past-the-block", withLength(lengths, kBrandBlockSize - kLengthBase + 1));
+    write("record-length-ends-at-the-block-end", withLength(lengths, kBrandBlockSize - kRecordLengthOrigin));
+    write("record-length-ends-past-the-block", withLength(lengths, kBrandBlockSize - kRecordLengthOrigin + 1));
     write("record-length-largest", withLength(lengths, 0xFFFFFFFF));
 
     Bytes truncated = model();
-    const std::size_t end = streamEnd(truncated), half = kStreamOffset + (end - kStreamOffset) / 2;
+    const std::size_t end = streamEnd(truncated), half = kBlockStreamOffset + (end - kBlockStreamOffset) / 2;
     std::fill(truncated.begin() + static_cast<std::ptrdiff_t>(half), truncated.end(), 0);
     write("stream-truncated", truncated);
-    write("stream-truncated-record-length-too", withLength(truncated, static_cast<std::uint32_t>(half - kLengthBase)));
+    write("stream-truncated-record-length-too",
+          withLength(truncated, static_cast<std::uint32_t>(half - kRecordLengthOrigin)));
 
     Bytes corrupt = model();
-    corrupt.at((kStreamOffset + streamEnd(corrupt)) / 2) ^= 0x55;
+    corrupt.at((kBlockStreamOffset + streamEnd(corrupt)) / 2) ^= 0x55;
     write("stream-corrupt", corrupt);
     Bytes checksum = model();
     checksum.at(streamEnd(checksum) - 1) ^= 0x01;
     write("stream-checksum-wrong", checksum);
-    write("stream-header-wrong", edited(model(), kStreamOffset + 1, "\x02"));
-    write("stream-wants-a-dictionary", edited(model(), kStreamOffset, "\x78\xBB"));
+    write("stream-header-wrong", edited(model(), kBlockStreamOffset + 1, "\x02"));
+    write("stream-wants-a-dictionary", edited(model(), kBlockStreamOffset, "\x78\xBB"));
     write("stream-inflates-to-16-mib", inflatesToMuch(model(), 16 << 20));
 
     Bytes tail = model();
@@ -217,7 +206,7 @@ void writeBlocks(const fs::path &out, const std::vector<Bytes> &blocks)
     write("tail-first-byte-not-zero", afterStream);
 
     // Follows the layout, but is none of the carried blocks.
-    write("other-design", edited(model(), 0x20, "9.9.9"));
+    write("other-design", edited(model(), kBlockVersionOffset, "9.9.9"));
 }
 
 } // namespace
