@@ -324,8 +324,8 @@ void WindowTest::openRecognizedImage()
     const QString path = f.file("firmware.bin", starsatImage());
     f.form.RadioButton5->setChecked(true);
     f.open(path);
-    QCOMPARE(f.dialogs.lastFilterName, QStringLiteral("VORA Firmware"));
-    QCOMPARE(f.dialogs.lastPattern, QStringLiteral("*.bin"));
+    QCOMPARE(f.dialogs.lastFilterName, qtText(window::kFirmwareFilterName));
+    QCOMPARE(f.dialogs.lastPattern, qtText(window::kFirmwareFilterPattern));
     QCOMPARE(f.dialogs.lastInitialName, QString());
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
     QVERIFY(f.form.Panel1->isEnabled());
@@ -372,6 +372,7 @@ void WindowTest::cancelledDialogChangesNothing()
 // it is given.
 void WindowTest::realOpenDialogShowsTheFilterByName()
 {
+    const QString kFilterName = qtText(window::kFirmwareFilterName), kPattern = qtText(window::kFirmwareFilterPattern);
     QStringList filterShown, filters;
     QString nameShown;
     QTimer::singleShot(0, [&] {
@@ -388,10 +389,10 @@ void WindowTest::realOpenDialogShowsTheFilterByName()
     });
     qtwindow::QtDialogs dialogs;
     const std::optional<QString> chosen =
-        dialogs.openFile(nullptr, QStringLiteral("VORA Firmware"), QStringLiteral("*.bin"), QStringLiteral("last.bin"));
+        dialogs.openFile(nullptr, kFilterName, kPattern, QStringLiteral("last.bin"));
     QVERIFY(!chosen);
-    QCOMPARE(filterShown, QStringList{QStringLiteral("VORA Firmware")});
-    QCOMPARE(filters, QStringList{QStringLiteral("VORA Firmware (*.bin)")});
+    QCOMPARE(filterShown, QStringList{kFilterName});
+    QCOMPARE(filters, QStringList{kFilterName + " (" + kPattern + ")"});
     QCOMPARE(nameShown, QStringLiteral("last.bin"));
 }
 
