@@ -20,6 +20,7 @@ packages=(
 lean_packages=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev # the cross compiler and zlib for it
     wine64                                        # runs the Windows tests
+    fonts-wine                                    # Tahoma, Marlett and MS Sans Serif for the window's tests under Wine
 )
 
 not_installed() {
