@@ -417,6 +417,31 @@ case_drop() {
     close_with alt+F4
 }
 
+# The screen's resolution, as the system's setting (96 unless a case sets it).
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+    bash "$wine_sh" "$wine_folder" --stop
+}
+
+case_dpi() {
+    trap 'set_dpi 96; cleanup' EXIT
+    local dpi
+    for dpi in 144 192; do
+        step "at $dpi dots per inch: places and sizes scaled by $dpi/96"
+        set_dpi $dpi
+        start
+        scale() { echo $((($1 * dpi + 48) / 96)); }
+        check "client area" "268,282,$(scale 452),$(scale 218)" "$(window_field "$caption" client)"
+        check "path box" "$(scale 8),$(scale 8),$(scale 345),$(scale 21)" "$(field "$caption" Edit1 at)"
+        check "Open button" "$(scale 360),$(scale 8),$(scale 83),$(scale 25)" "$(field "$caption" BitBtn5 at)"
+        check "Starnet selector" "$(($(scale 8) + $(scale 296))),$(($(scale 40) + $(scale 11))),$(scale 73),$(scale 17)" \
+            "$(field "$caption" RadioButton5 at)"
+        check "preview" "$(scale 112),$(scale 88),$(scale 201),$(scale 121)" "$(field "$caption" Image4 at)"
+        check "banner" "$(scale 352),$(scale 176),$(scale 81),$(scale 25)" "$(field "$caption" Image5 at)"
+        close_with alt+F4
+    done
+}
+
 declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 2; }
 bash "$here/window_prefix.sh" "$wine_sh" "$wine_folder"
 xvfb_start

@@ -3,7 +3,8 @@
 #   window_prefix.sh WINE_SH FOLDER
 # On top of what cmake/wine.sh makes: Wine's own fonts (Debian's fonts-wine:
 # Tahoma and Marlett, which Wine finds only in the prefix, and the "MS Sans
-# Serif" of Windows), Comic Neue standing in for "Comic Sans MS", text
+# Serif" of Windows), Comic Neue (found by Wine among the system's fonts,
+# Debian's fonts-comic-neue) standing in for "Comic Sans MS", text
 # smoothed in grey as Windows draws it by default, and
 # windows left unmanaged, so that no window manager is needed, the active
 # window has the keyboard and a closed window goes at once.
@@ -35,8 +36,8 @@ bash "$wine_sh" "$folder" regedit /S "Z:${settings//\//\\}"
 bash "$wine_sh" "$folder" --stop
 rm -f "$settings"
 fonts=$folder/prefix/drive_c/windows/Fonts
-for font in /usr/share/wine/fonts/* /usr/share/fonts/opentype/comic-neue/ComicNeue-{Regular,Bold}.otf; do
-    [ -f "$font" ] || { echo "missing $font (Debian packages fonts-wine and fonts-comic-neue)" >&2; exit 1; }
+for font in /usr/share/wine/fonts/*; do
+    [ -f "$font" ] || { echo "missing Wine's fonts (Debian package fonts-wine)" >&2; exit 1; }
     cp "$font" "$fonts/"
 done
 touch "$folder/window-settings-ready"
