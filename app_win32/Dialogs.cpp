@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "SystemFunction.h"
+
 #include "platform/Utf16Win32.h"
 #include "window/WindowTexts.h"
 
@@ -49,9 +51,13 @@ std::optional<std::string> chooseFile(HWND owner, const std::string &initialName
     // back, and the open that follows says why it fails. NOCHANGEDIR: the
     // working folder stays where it was.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_LONGNAMES;
-    if (::GetOpenFileNameW(&dialog))
+    static const auto getOpenFileName = systemFunction<BOOL WINAPI(OPENFILENAMEW *)>(L"comdlg32.dll", "GetOpenFileNameW");
+    static const auto extendedError = systemFunction<DWORD WINAPI()>(L"comdlg32.dll", "CommDlgExtendedError");
+    if (getOpenFileName == nullptr || extendedError == nullptr)
+        throw std::runtime_error("The file dialog could not be shown: comdlg32.dll is missing");
+    if (getOpenFileName(&dialog))
         return platform::toUtf8(name.data());
-    if (const DWORD error = ::CommDlgExtendedError(); error != 0)
+    if (const DWORD error = extendedError(); error != 0)
         throw std::runtime_error("The file dialog could not be shown (error " + std::to_string(error) + ")");
     return std::nullopt;
 }

@@ -3,14 +3,13 @@
 #include "ControlIds.h"
 #include "Dialogs.h"
 #include "PictureBox.h"
+#include "SystemFunction.h"
 
 #include "platform/Utf16Win32.h"
 #include "window/WindowLayout.h"
 #include "window/WindowTexts.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
-
 #include <stdexcept>
 #include <vector>
 
@@ -25,7 +24,11 @@ constexpr wchar_t kPanelClassName[] = L"TPanel";
 
 // The form: a fixed dialog frame, a caption bar with the close box alone.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+// WS_EX_ACCEPTFILES is what DragAcceptFiles sets: the window takes dropped
+// files (one is an Open; the model's drop rule refuses the rest), without
+// loading shell32 at start-up for it.
+constexpr DWORD kFormExStyle =
+    WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
 
 // The controls by their names: the member that holds each and the handler
 // its click runs, if any.
@@ -101,17 +104,23 @@ HFONT createFont(const window::Typeface &typeface, int dpi)
 }
 
 // What a drop carries, as the model's drop rule reads it: every item of a
-// Windows drop is a file name of this computer.
+// Windows drop is a file name of this computer. Without shell32 (never
+// missing on Windows) it carries nothing, and so is refused.
 std::vector<window::DraggedItem> droppedItems(HDROP drop)
 {
+    static const auto dragQueryFile =
+        win32window::systemFunction<UINT WINAPI(HDROP, UINT, LPWSTR, UINT)>(L"shell32.dll", "DragQueryFileW");
+    static const auto dragFinish = win32window::systemFunction<void WINAPI(HDROP)>(L"shell32.dll", "DragFinish");
     std::vector<window::DraggedItem> items;
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    if (dragQueryFile == nullptr || dragFinish == nullptr)
+        return items;
+    const UINT count = dragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        std::wstring name(::DragQueryFileW(drop, i, nullptr, 0), L'\0');
-        ::DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+        std::wstring name(dragQueryFile(drop, i, nullptr, 0), L'\0');
+        dragQueryFile(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
         items.push_back({platform::toUtf8(name)});
     }
-    ::DragFinish(drop);
+    dragFinish(drop);
     return items;
 }
 
@@ -157,8 +166,6 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance), model_(*this), shown_(
     // The client area at its designed place on the screen, its size scaled.
     placeForm(windowRectAround({form.left, form.top, form.left + scaled(form.width), form.top + scaled(form.height)},
                                dpi_));
-    // One dropped file is an Open; the model's drop rule refuses the rest.
-    ::DragAcceptFiles(Handle, TRUE);
 }
 
 TForm1::~TForm1()
