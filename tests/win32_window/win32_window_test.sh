@@ -259,18 +259,31 @@ case_open() {
     step "Open, a typed path, the recognition box"
     open_image "$image"
     image_is unchanged
-    step "the panel now takes clicks: DigiClass shows its preview alone"
-    pick_brand DigiClass
+    step "the keyboard: Tab to the checked selector, an arrow to the next brand, Tab to the Open button"
+    check "focus" BitBtn5 "$(window_field "$caption" focus)"
+    xdotool key Tab
+    look
+    check "focus after Tab" RadioButton3 "$(window_field "$caption" focus)"
+    xdotool key Right
     wait_until "DigiClass selected" selected RadioButton4
+    check "focus after Right" RadioButton4 "$(window_field "$caption" focus)"
+    check "DigiClass preview visible" 1 "$(field "$caption" Image1 visible)"
+    xdotool key Tab
+    look
+    check "focus after Tab" BitBtn5 "$(window_field "$caption" focus)"
+    step "the panel now takes clicks: FTE shows its preview alone"
+    pick_brand FTE
+    wait_until "FTE selected" selected RadioButton2
     local brand visible=0
     for brand in Samsat FTE Starsat DigiClass Starnet; do
         visible=$((visible + $(field "$caption" "${preview_name[$brand]}" visible)))
     done
     check "previews visible" 1 "$visible"
-    check "DigiClass preview visible" 1 "$(field "$caption" Image1 visible)"
+    check "FTE preview visible" 1 "$(field "$caption" Image2 visible)"
+    check "DigiClass not selected" 0 "$(field "$caption" RadioButton4 checked)"
     step "the same image again: the box again, nothing else changes"
     open_image "$image"
-    check "DigiClass still selected" 1 "$(field "$caption" RadioButton4 checked)"
+    check "FTE still selected" 1 "$(field "$caption" RadioButton2 checked)"
     nothing_left_behind
     close_with "the close box"
 }
