@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/install-packages.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target engine_bench cli_bench vora_brand startup_bench bare_window text_window vora_gui >/dev/null
+cmake --build build-bench -j"$(nproc)" --target engine_bench cli_bench vora_brand startup_bench bare_window text_window vora_gui \
+    make_dib >/dev/null
 
 . tests/xvfb.sh
 # The images and the staging folder share one TMPDIR, so both sides of the
