@@ -389,11 +389,18 @@ case_replaced() {
 }
 
 case_unicode_name() {
-    # Small letters: xdotool types a capital beyond ASCII as a small one.
-    local folder="$files/prüfung und übung"
+    local folder="$files/Prüfung und Übung"
     mkdir "$folder"
-    image="$folder/émetteur ça.bin"
+    image="$folder/Émetteur ça.bin"
     "$image_tool" make "$image" "$length" "$seed"
+    # The letters on keys of their own before Wine reads the keyboard, as on
+    # a keyboard that has them: xdotool would otherwise put each on a spare
+    # key just before pressing it, and Wine may press it before it has seen
+    # the new key.
+    local letters
+    for letters in "udiaeresis Udiaeresis" "eacute Eacute" "ccedilla Ccedilla"; do
+        xmodmap -e "keycode any = $letters"
+    done
     start
     step "a name with letters beyond ASCII and spaces, typed"
     open_image "$image"
