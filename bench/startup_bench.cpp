@@ -15,8 +15,10 @@
 // One warm-up run of each, then alternated runs (A B C, B C A, ...); medians.
 // Programs after the floor are measured alike and shown for comparison.
 //
-//   startup_bench RUNS TITLE LEFT_OUT PROGRAM FLOOR_PROGRAM [OTHER_PROGRAM...]
+//   startup_bench [--memory-for-information] RUNS TITLE LEFT_OUT PROGRAM FLOOR_PROGRAM [OTHER_PROGRAM...]
 //
+// With --memory-for-information the peak memory has no target and is only
+// shown (under Wine it is mostly Wine's own, whatever DLLs a program loads).
 // LEFT_OUT is a rectangle of the window, "x,y,width,height", whose pixels do
 // not count (the banner's; "0,0,0,0" for none).
 
@@ -270,8 +272,15 @@ Rectangle parseRectangle(const char *text)
 
 int main(int argc, char **argv)
 {
+    const bool memoryTarget = !(argc > 1 && std::strcmp(argv[1], "--memory-for-information") == 0);
+    if (!memoryTarget) {
+        --argc;
+        ++argv;
+    }
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s RUNS TITLE LEFT_OUT PROGRAM FLOOR_PROGRAM [OTHER_PROGRAM...]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: startup_bench [--memory-for-information] RUNS TITLE LEFT_OUT PROGRAM FLOOR_PROGRAM "
+                     "[OTHER_PROGRAM...]\n");
         return 2;
     }
     try {
@@ -302,7 +311,8 @@ int main(int argc, char **argv)
         const auto megabytes = [&](std::size_t which) { return median(peaks[which]) / 1024.0; };
         bool met = verdict::compare("Start-up (spawn to first complete frame)", median(frames[0]), median(frames[1]),
                                     "ms", 1.10);
-        met &= verdict::compare("Peak RSS (VmHWM 1 s after the map)", megabytes(0), megabytes(1), "MiB", 1.05);
+        if (memoryTarget)
+            met &= verdict::compare("Peak RSS (VmHWM 1 s after the map)", megabytes(0), megabytes(1), "MiB", 1.05);
         std::printf("  for information, spawn to window mapped:\n");
         for (std::size_t which = 0; which < n; ++which)
             std::printf("    %-60s %8.3f ms   first frame %8.3f ms   %7.3f MiB\n", programs[which].c_str(),

@@ -2,10 +2,14 @@
 # Runs a Windows program under wine64 in a private Wine prefix:
 #   cmake/wine.sh FOLDER [--temp-via WITH_TEMP.exe] PROGRAM.exe [ARGUMENT...]
 #   cmake/wine.sh FOLDER --stop     waits for the prefix's wineserver to end
+#   cmake/wine.sh FOLDER --kill     ends the programs of the prefix (a test's own, after a failure)
 # The prefix is made in FOLDER on first use (under a lock, as tests run in
 # parallel), with no display, no menu entries and no Mono or Gecko. Wine's
 # HOME, XDG folders and TMPDIR (where its server keeps its socket) are in
 # FOLDER too, so nothing outside it is touched.
+#
+# With VORA_WINE_DISPLAY set, the programs get that X display (a test's own
+# Xvfb); a prefix is meant for one display at a time.
 #
 # Wine gives programs the TMP and TEMP of the prefix's registry, never the
 # caller's. With --temp-via, a TMPDIR set by the caller reaches the program
@@ -23,15 +27,22 @@ wineserver=$(command -v wineserver || true)
 [ -x "$wine" ] || { echo "wine64 is not installed (Debian package wine64)" >&2; exit 1; }
 
 program_tmp=${TMPDIR:-}
+# The window tests give their own X display; every other program runs with none.
+program_display=${VORA_WINE_DISPLAY:-}
 export WINEPREFIX=$folder/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=;mshtml='
 export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_DATA_HOME=$folder/home/.local/share \
     XDG_CACHE_HOME=$folder/home/.cache TMPDIR=$folder/tmp
 unset DISPLAY WAYLAND_DISPLAY
+[ -z "$program_display" ] || export DISPLAY=$program_display
 
 if [ "${1:-}" = --stop ]; then
     [ -d "$WINEPREFIX" ] && "$wineserver" -w
+    exit 0
+fi
+if [ "${1:-}" = --kill ]; then
+    [ -d "$WINEPREFIX" ] && "$wineserver" -k
     exit 0
 fi
 

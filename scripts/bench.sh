@@ -2,8 +2,11 @@
 # Runs the benchmarks: Open and conversion against their floors (Google
 # Benchmark); vora_brand as whole processes against dd and cat, and its peak
 # memory; then start-up and peak memory against a Qt window of the same size
-# and title with one labelled button, under an Xvfb of our own. Builds a
-# Release configuration in build-bench/ first.
+# and title with one labelled button, under an Xvfb of our own; then the
+# Windows window's start-up under Wine against a Win32 window of the same
+# size with one labelled button (and, for information, the same with
+# vora_gui.exe's manifest). Builds Release configurations in
+# build-bench/ and build-bench-win/ first.
 # Each comparison prints its ratio, the target and PASS or MISS; the exit
 # status is 1 when a target is missed.
 set -euo pipefail
@@ -11,7 +14,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/install-packages.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target engine_bench cli_bench vora_brand startup_bench bare_window text_window vora_gui >/dev/null
+cmake --build build-bench -j"$(nproc)" --target engine_bench cli_bench vora_brand startup_bench bare_window text_window vora_gui \
+    make_dib >/dev/null
 
 . tests/xvfb.sh
 # The images and the staging folder share one TMPDIR, so both sides of the
@@ -40,8 +44,37 @@ xvfb_start
     "$root/build-bench/app/vora_gui" "$root/build-bench/bench/text_window" "$root/build-bench/bench/bare_window") | tee "$work/startup.txt" || status=1
 
 echo
+echo "== Start-up of the Windows window under Wine"
+# A Release cross build beside build-bench/, whose make_payload and make_dib it uses.
+cmake -S . -B build-bench-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null
+cmake --build build-bench-win -j"$(nproc)" --target vora_gui bare_window_win32 themed_window_win32 >/dev/null
+wine_folder=$root/build-bench-win/wine-window
+bash tests/win32_window/window_prefix.sh cmake/wine.sh "$wine_folder"
+# startup_bench starts a program by its path alone: one launcher per program,
+# which becomes the Windows program (Wine keeps the process).
+for program in app_win32/vora_gui bench/bare_window_win32 bench/themed_window_win32; do
+    launcher=$work/$(basename "$program").sh
+    printf '#!/bin/sh\nexec env VORA_WINE_DISPLAY="%s" bash "%s" "%s" "%s"\n' "$DISPLAY" "$root/cmake/wine.sh" \
+        "$wine_folder" "$root/build-bench-win/$program.exe" >"$launcher"
+    chmod +x "$launcher"
+done
+# Wine draws the frame inside the X window: the banner's rectangle, left out,
+# lies where the floor's frame puts the client area.
+"$work/bare_window_win32.sh" >/dev/null 2>&1 &
+floor=$!
+frame=$(wait_for_window 'Vora_gui v2  By Kemrin7')
+eval "$(xdotool getwindowgeometry --shell "$frame")"
+stop_process "$floor"
+left_out="$((352 + 268 - X)),$((176 + 282 - Y)),81,25"
+(cd "$work" && "$root/build-bench/bench/startup_bench" --memory-for-information 15 'Vora_gui v2  By Kemrin7' \
+    "$left_out" "$work/vora_gui.sh" "$work/bare_window_win32.sh" "$work/themed_window_win32.sh") |
+    tee "$work/startup-windows.txt" || status=1
+bash cmake/wine.sh "$wine_folder" --kill
+
+echo
 echo "== Summary"
-cat "$work/engine.txt" "$work/cli.txt" "$work/startup.txt" >"$work/all.txt"
+cat "$work/engine.txt" "$work/cli.txt" "$work/startup.txt" "$work/startup-windows.txt" >"$work/all.txt"
 grep -E ' (PASS|MISS)$' "$work/all.txt" || true
 echo "targets met: $(grep -cE ' PASS$' "$work/all.txt" || true), missed: $(grep -cE ' MISS$' "$work/all.txt" || true)"
 exit $status

@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
     libx11-dev libxdamage-dev          # the start-up benchmark watches the window's map and paint
     xvfb xdotool x11-utils imagemagick # tests in a real window, screenshots
+    x11-xserver-utils                  # xmodmap: letters beyond ASCII on keys of their own, for typing them
     fonts-dejavu-core fonts-comic-neue # the window's fonts
     desktop-file-utils appstream       # validating the desktop entry and metainfo
     dpkg-dev file lintian              # the .deb: dpkg-shlibdeps, dpkg-deb, its check
@@ -20,6 +21,7 @@ packages=(
 lean_packages=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev # the cross compiler and zlib for it
     wine64                                        # runs the Windows tests
+    fonts-wine                                    # Tahoma, Marlett and MS Sans Serif for the window's tests under Wine
 )
 
 not_installed() {

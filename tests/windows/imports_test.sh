@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# vora_brand.exe is one file that runs on any Windows: it imports only DLLs
-# that every Windows carries (the C and C++ runtimes and winpthread are linked
-# in), and it carries the payload as its resource EXEFILE/VERSIONHI in
-# French (France), 0x040C.
+# vora_brand.exe and vora_gui.exe are each one file that runs on any
+# Windows: they import only DLLs that every Windows carries (the C and C++
+# runtimes and winpthread are linked in), and carry the payload as their
+# resource EXEFILE/VERSIONHI in French (France), 0x040C.
 #   imports_test.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
 objdump=$1 program=$2
@@ -10,7 +10,7 @@ dump=$("$objdump" -p "$program")
 
 # Windows' own DLLs; anything else (libstdc++-6.dll, libgcc_s_seh-1.dll,
 # libwinpthread-1.dll, zlib1.dll ...) would have to travel with the program.
-system_dlls='^(kernel32|advapi32|shell32|msvcrt|user32|ntdll|bcrypt|ws2_32)\.dll$'
+system_dlls='^(kernel32|advapi32|shell32|msvcrt|user32|gdi32|comctl32|comdlg32|ntdll|bcrypt|ws2_32)\.dll$'
 mapfile -t imports < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
 [ ${#imports[@]} -gt 0 ] || { echo "FAIL: no import table found in $program"; exit 1; }
 status=0

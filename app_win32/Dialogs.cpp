@@ -1,0 +1,87 @@
+#include "Dialogs.h"
+
+#include "SystemFunction.h"
+
+#include "platform/Utf16Win32.h"
+#include "window/WindowTexts.h"
+
+#include <commdlg.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace win32window {
+
+using platform::toUtf16;
+
+namespace {
+
+// Room for the longest path Windows takes (with the \\?\ prefix), so that
+// no name the user can type is cut.
+constexpr DWORD kNameCapacity = 32768;
+
+int messageBox(HWND owner, const std::string &text, std::string_view caption, UINT style)
+{
+    return ::MessageBoxW(owner, toUtf16(text).c_str(), toUtf16(caption).c_str(), style);
+}
+
+} // namespace
+
+std::optional<std::string> chooseFile(HWND owner, const std::string &initialName)
+{
+    // "VORA Firmware\0*.bin\0\0": the name shown, the pattern it selects.
+    std::wstring filter = toUtf16(window::kFirmwareFilterName);
+    filter += L'\0';
+    filter += toUtf16(window::kFirmwareFilterPattern);
+    filter += L'\0';
+
+    std::vector<wchar_t> name(kNameCapacity, L'\0');
+    const std::wstring initial = toUtf16(initialName);
+    if (initial.size() < kNameCapacity)
+        initial.copy(name.data(), initial.size());
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = kNameCapacity;
+    // No FILEMUSTEXIST or PATHMUSTEXIST: a name that does not exist comes
+    // back, and the open that follows says why it fails. NOCHANGEDIR: the
+    // working folder stays where it was.
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_LONGNAMES;
+    static const auto getOpenFileName = systemFunction<BOOL WINAPI(OPENFILENAMEW *)>(L"comdlg32.dll", "GetOpenFileNameW");
+    static const auto extendedError = systemFunction<DWORD WINAPI()>(L"comdlg32.dll", "CommDlgExtendedError");
+    if (getOpenFileName == nullptr || extendedError == nullptr)
+        throw std::runtime_error("The file dialog could not be shown: comdlg32.dll is missing");
+    if (getOpenFileName(&dialog))
+        return platform::toUtf8(name.data());
+    if (const DWORD error = extendedError(); error != 0)
+        throw std::runtime_error("The file dialog could not be shown (error " + std::to_string(error) + ")");
+    return std::nullopt;
+}
+
+void inform(HWND owner, const std::string &text)
+{
+    messageBox(owner, text, window::kInformationCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+window::Answer confirm(HWND owner, const std::string &text)
+{
+    switch (messageBox(owner, text, window::kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return window::Answer::Yes;
+    case IDNO:
+        return window::Answer::No;
+    default:
+        return window::Answer::Cancel;
+    }
+}
+
+void showError(HWND owner, const std::string &text)
+{
+    messageBox(owner, text, window::kApplicationTitle, MB_OK | MB_ICONERROR);
+}
+
+} // namespace win32window

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Picture.h"
+
+#include "window/WindowLayout.h"
+#include "window/WindowModel.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+// The one window, drawn with Win32 controls: the path box, the Open button,
+// the brand panel with its five selectors and the change button, the
+// stacked previews and the banner. A view of the window model
+// (window/WindowModel.h): every handler hands its event to the model, which
+// decides, and the window draws the state the model gives it.
+class TForm1 : private window::WindowView {
+public:
+    explicit TForm1(HINSTANCE instance);
+    ~TForm1() override;
+    TForm1(const TForm1 &) = delete;
+    TForm1 &operator=(const TForm1 &) = delete;
+
+    // The form's own window, and its controls by their names.
+    HWND Handle = nullptr;
+    HWND Edit1 = nullptr;
+    HWND BitBtn5 = nullptr;
+    HWND Panel1 = nullptr;
+    HWND RadioButton1 = nullptr, RadioButton2 = nullptr, RadioButton3 = nullptr, RadioButton4 = nullptr,
+         RadioButton5 = nullptr;
+    HWND SpeedButton1 = nullptr;
+    HWND Image1 = nullptr, Image2 = nullptr, Image3 = nullptr, Image4 = nullptr, Image6 = nullptr; // brand previews
+    HWND Image5 = nullptr;                                                                        // banner
+    HWND BitBtn1 = nullptr, BitBtn2 = nullptr, BitBtn3 = nullptr, BitBtn4 = nullptr, BitBtn6 = nullptr; // hidden actions
+
+    // Shows the window; the message loop runs in main.
+    void Show();
+    // Whether a message of the loop is the form's keyboard navigation (Tab,
+    // arrows, Space), which the dialog manager then has handled.
+    bool IsDialogMessage(MSG &message);
+
+    // Event handlers: each hands its event to the window model.
+    void BitBtn5Click();
+    void SpeedButton1Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn6Click();
+    void FormDropFiles(HDROP drop);
+
+private:
+    struct BrandControls {
+        HWND selector, preview, action;
+    };
+    struct Fonts {
+        HFONT form = nullptr, openButton = nullptr, selector = nullptr;
+    };
+
+    static LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void handleCommand(int id, int code);
+    void drawChangeButton(const DRAWITEMSTRUCT &item) const;
+
+    void createControls();
+    HWND createControl(HWND parent, const wchar_t *className, const std::string &text, DWORD style,
+                       std::string_view name, DWORD exStyle = 0);
+    void bindControls();
+    void applyDpi(int dpi);
+    void placeForm(const RECT &frame);
+    int scaled(int pixels) const { return ::MulDiv(pixels, dpi_, 96); }
+    void moveControl(HWND control, const window::Place &place) const;
+    void destroyFonts();
+
+    conversion::Brand brandOfSelector(HWND selector) const;
+    conversion::Brand brandOfAction(HWND action) const;
+    void showPreviewOf(conversion::Brand brand);
+
+    // window::WindowView
+    void showState(const window::WindowState &state) override;
+    std::optional<std::string> chooseFile(const std::string &initialName) override;
+    void inform(const std::string &text) override;
+    window::Answer confirm(const std::string &text) override;
+    void showError(const std::string &text) override;
+
+    HINSTANCE instance_;
+    int dpi_ = 96;
+    Fonts fonts_;
+    win32window::Picture glyph_;
+    std::array<BrandControls, conversion::kBrandCatalogue.size()> brands_{};
+    HWND tooltip_ = nullptr;
+    // The control that had the keyboard when the form was last left.
+    HWND focused_ = nullptr;
+    window::WindowModel model_;
+    // What the controls show now: a new state redraws only what differs.
+    window::WindowState shown_;
+};

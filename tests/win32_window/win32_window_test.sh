@@ -1,0 +1,469 @@
+#!/usr/bin/env bash
+# vora_gui.exe in a real window under Wine, on an Xvfb of the test's own,
+# driven as a person would: pointer clicks at the controls' places and keys,
+# through the X server (XTEST). What the window and its boxes show is read
+# by window_probe.exe in the same Wine prefix; the image's bytes by the
+# Linux build's image_tool.
+#
+#   win32_window_test.sh CASE VORA_GUI.exe WINDOW_PROBE.exe WITH_TEMP.exe SYSTEM_REASONS.exe
+#                        WINE_SH WINE_FOLDER LINUX_BUILD SCRATCH
+#
+# CASE is one of the functions case_* below. Every wait is bounded (a poll
+# with a generous limit, which only ends a hang); nothing is timed. The
+# case's files, the program's working folder and its temporary folder are
+# in SCRATCH/CASE, removed at the end with the Xvfb, and Wine's server is
+# waited for, so nothing is left running.
+set -euo pipefail
+case_name=$1 exe=$2 probe_exe=$3 with_temp=$4 system_reasons=$5 wine_sh=$6 wine_folder=$7 linux_build=$8
+scratch=$9/$case_name
+here=$(cd "$(dirname "$0")" && pwd)
+image_tool=$linux_build/tests/e2e/image_tool
+xdnd_drop=$linux_build/tests/win32_window/xdnd_drop
+. "$here/../xvfb.sh"
+
+rm -rf "$scratch"
+mkdir -p "$scratch/work" "$scratch/tmp" "$scratch/files"
+work=$scratch/work     # the program's working folder: stays empty
+staging=$scratch/tmp   # its TMP and TEMP: empty whenever no command runs
+files=$scratch/files   # the user's files
+image=$files/firmware.bin
+length=2097152
+seed=7
+app=
+
+wine() { VORA_WINE_DISPLAY=$DISPLAY bash "$wine_sh" "$wine_folder" "$@"; }
+cleanup() {
+    if [ -n "$app" ]; then
+        # Still running after a failure: the programs of this private prefix
+        # are all this test's, and its server ends them.
+        bash "$wine_sh" "$wine_folder" --kill || true
+        stop_process "$app"
+    fi
+    bash "$wine_sh" "$wine_folder" --stop || true
+    xvfb_stop
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+caption='Vora_gui v2  By Kemrin7'
+fail() {
+    echo "FAIL: $*"
+    echo "what the windows show:"
+    cat "$scratch/dump" 2>/dev/null || true
+    exit 1
+}
+ok() { echo "ok: $*"; }
+step() { echo "-- $*"; }
+
+# A host path as the Windows programs name it: drive Z:, backslashes.
+windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# ---- Reading the windows.
+
+# What the windows show now, in $scratch/dump.
+look() { wine "$probe_exe" | tr -d '\r' >"$scratch/dump"; }
+
+# The lines of the window titled $1 (its own line first), from the last look.
+section() {
+    awk -v title="window \"$1\" " 'index($0, title) == 1 {on = 1; print; next} /^window / {on = 0} on' "$scratch/dump"
+}
+# The value of KEY ($3) of control $2 in the window titled $1, from the last look.
+field() {
+    local line
+    line=$(section "$1" | grep -m1 "^control $2 ") || { echo "<no control $2>"; return; }
+    if [ "$3" = text ]; then
+        sed 's/.* text="\(.*\)"$/\1/' <<<"$line"
+    else
+        sed -n "s/.* $3=\([^ ]*\).*/\1/p" <<<"$line"
+    fi
+}
+# The value of KEY ($2) of the window titled $1 itself.
+window_field() { section "$1" | head -n1 | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
+has_window() { [ -n "$(section "$1")" ]; }
+titles() { sed -n 's/^window "\(.*\)" class=.*/\1/p' "$scratch/dump" | grep -v '^Default IME$' || true; }
+
+# Polls (at most 60 s) until the shell condition "$@" holds after a look.
+wait_until() {
+    local what=$1 i
+    shift
+    for i in $(seq 1 240); do
+        look
+        if "$@"; then return 0; fi
+        sleep 0.25
+    done
+    fail "waited in vain for: $what"
+}
+no_window() { ! has_window "$1"; }
+selected() { [ "$(field "$caption" "$1" checked)" = 1 ]; }
+only_form() { [ "$(titles)" = "$caption" ]; }
+
+check() { # WHAT EXPECTED FOUND
+    [ "$2" = "$3" ] || fail "$1: expected '$2', found '$3'"
+    ok "$1 = $3"
+}
+
+# ---- Acting as a person.
+
+# Where the form's client area is on the screen (read once it is up).
+client_x=0 client_y=0
+click_at() { xdotool mousemove "$((client_x + $1))" "$((client_y + $2))" click 1; }
+click_open() { click_at $((360 + 41)) $((8 + 12)); }
+click_change() { click_at $((8 + 376 + 16)) $((40 + 5 + 14)); }
+declare -A selector_left=([Samsat]=8 [FTE]=80 [Starsat]=136 [DigiClass]=216 [Starnet]=296)
+declare -A selector_name=([Samsat]=RadioButton1 [FTE]=RadioButton2 [Starsat]=RadioButton3 [DigiClass]=RadioButton4
+    [Starnet]=RadioButton5)
+declare -A preview_name=([Samsat]=Image3 [FTE]=Image2 [Starsat]=Image4 [DigiClass]=Image1 [Starnet]=Image6)
+pick_brand() { click_at $((8 + ${selector_left[$1]} + 8)) $((40 + 11 + 8)); }
+
+start() {
+    (cd "$work" && TMPDIR=$staging exec env VORA_WINE_DISPLAY="$DISPLAY" bash "$wine_sh" "$wine_folder" \
+        --temp-via "$with_temp" "$exe") >"$scratch/log" 2>&1 &
+    app=$!
+    wait_until "the window" has_window "$caption"
+    read -r client_x client_y _ < <(window_field "$caption" client | tr ',' ' ')
+}
+
+# Answers the box titled $1 with key $2; waits until it is gone.
+answer() {
+    wait_until "a box titled '$1'" has_window "$1"
+    xdotool key "$2"
+    wait_until "the box titled '$1' to close" no_window "$1"
+}
+
+# The box titled $1 is up and says $2 (its message, read off its text control).
+box_says() {
+    wait_until "a box titled '$1'" has_window "$1"
+    check "the message of '$1'" "$2" "$(field "$1" text text)"
+}
+
+# Clicks Open, types $1 into the file dialog's name box, presses Enter.
+open_path() {
+    click_open
+    wait_until "the file dialog" has_window Open
+    xdotool key Home shift+End
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    wait_until "the file dialog to close" no_window Open
+}
+
+# Nothing was shown after the last action: the Open button's dialog comes
+# up, which it can only once every earlier event has been handled, and it
+# is then the only other window.
+nothing_followed() {
+    click_open
+    wait_until "the file dialog" has_window Open
+    [ "$(titles | sort | tr '\n' '|')" = "$(printf '%s\n' "$caption" Open | sort | tr '\n' '|')" ] ||
+        fail "another window showed: $(titles | tr '\n' '|')"
+    xdotool key Escape
+    wait_until "the file dialog to close" no_window Open
+    ok "nothing else showed"
+}
+
+image_is() { # "unchanged" or a brand
+    if [ "$1" = unchanged ]; then
+        "$image_tool" expect "$image" "$length" "$seed" || fail "the image changed"
+    else
+        "$image_tool" expect "$image" "$length" "$seed" "$1" || fail "the image does not carry $1's block"
+    fi
+    ok "the image is $1"
+}
+
+nothing_left_behind() {
+    [ -z "$(ls -A "$staging")" ] || fail "left in the temporary folder: $(ls -A "$staging")"
+    [ -z "$(ls -A "$work")" ] || fail "left in the working folder: $(ls -A "$work")"
+    ok "nothing left behind"
+}
+
+# Opens the image through the dialog and answers the recognition box.
+open_image() {
+    open_path "$(windows_path "$1")"
+    box_says Information 'Firmware vora (ali_3329E)'
+    answer Information Return
+    check "the path box" "$(windows_path "$1")" "$(field "$caption" Edit1 text)"
+    check "the panel enabled" 1 "$(field "$caption" Panel1 enabled)"
+}
+
+# Ends the program the way given ($1: alt+F4 or the close box) and checks it is gone.
+close_with() {
+    if [ "$1" = alt+F4 ]; then
+        xdotool key alt+F4
+    else
+        # The close box: at the right end of the caption bar, above the client area.
+        xdotool mousemove "$((client_x + 452 - 10))" "$((client_y - 10))" click 1
+    fi
+    local i
+    for i in $(seq 1 240); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.25
+    done
+    kill -0 "$app" 2>/dev/null && fail "the program still runs after $1"
+    wait "$app" || true
+    app=
+    ok "$1 ended the program"
+}
+
+# ---- The cases.
+
+case_start() {
+    start
+    step "the window: its place, size and start state"
+    check "client area" "268,282,452,218" "$(window_field "$caption" client)"
+    check "path box text" "" "$(field "$caption" Edit1 text)"
+    check "path box enabled" 0 "$(field "$caption" Edit1 enabled)"
+    check "path box place" "8,8,345,21" "$(field "$caption" Edit1 at)"
+    check "Open button" "Open" "$(field "$caption" BitBtn5 text)"
+    check "Open button place" "360,8,83,25" "$(field "$caption" BitBtn5 at)"
+    check "panel enabled" 0 "$(field "$caption" Panel1 enabled)"
+    check "panel place" "8,40,441,41" "$(field "$caption" Panel1 at)"
+    check "change button place" "384,45,33,28" "$(field "$caption" SpeedButton1 at)"
+    check "banner place" "352,176,81,25" "$(field "$caption" Image5 at)"
+    local brand visible=0
+    for brand in Samsat FTE Starsat DigiClass Starnet; do
+        check "$brand selected" "$([ $brand = Starsat ] && echo 1 || echo 0)" \
+            "$(field "$caption" "${selector_name[$brand]}" checked)"
+        check "$brand selector drawn as usual (not disabled itself)" 1 "$(field "$caption" "${selector_name[$brand]}" enabled)"
+        check "$brand preview place" "112,88,201,121" "$(field "$caption" "${preview_name[$brand]}" at)"
+        visible=$((visible + $(field "$caption" "${preview_name[$brand]}" visible)))
+    done
+    check "previews visible" 1 "$visible"
+    check "the visible preview" 1 "$(field "$caption" Image4 visible)"
+    for name in BitBtn1 BitBtn2 BitBtn3 BitBtn4 BitBtn6; do
+        check "$name visible" 0 "$(field "$caption" $name visible)"
+    done
+    step "names a screen reader reads"
+    check "panel" Brand "$(field "$caption" Panel1 text)"
+    check "change button" "Change the brand" "$(field "$caption" SpeedButton1 text)"
+    check "Starsat preview" "Starsat main menu" "$(field "$caption" Image4 text)"
+    check "banner" Banner "$(field "$caption" Image5 text)"
+
+    step "the keyboard: only the Open button takes it"
+    check "focus" BitBtn5 "$(window_field "$caption" focus)"
+    xdotool key Tab
+    look
+    check "focus after Tab" BitBtn5 "$(window_field "$caption" focus)"
+
+    step "the panel takes no clicks: FTE and the change button"
+    pick_brand FTE
+    click_change
+    nothing_followed
+    check "Starsat still selected" 1 "$(field "$caption" RadioButton3 checked)"
+    check "FTE not selected" 0 "$(field "$caption" RadioButton2 checked)"
+    check "Starsat preview still shown" 1 "$(field "$caption" Image4 visible)"
+    close_with alt+F4
+}
+
+case_open() {
+    "$image_tool" make "$image" "$length" "$seed"
+    start
+    step "Open, a typed path, the recognition box"
+    open_image "$image"
+    image_is unchanged
+    step "the keyboard: Tab to the checked selector, an arrow to the next brand, Tab to the Open button"
+    check "focus" BitBtn5 "$(window_field "$caption" focus)"
+    xdotool key Tab
+    look
+    check "focus after Tab" RadioButton3 "$(window_field "$caption" focus)"
+    xdotool key Right
+    wait_until "DigiClass selected" selected RadioButton4
+    check "focus after Right" RadioButton4 "$(window_field "$caption" focus)"
+    check "DigiClass preview visible" 1 "$(field "$caption" Image1 visible)"
+    xdotool key Tab
+    look
+    check "focus after Tab" BitBtn5 "$(window_field "$caption" focus)"
+    step "the panel now takes clicks: FTE shows its preview alone"
+    pick_brand FTE
+    wait_until "FTE selected" selected RadioButton2
+    local brand visible=0
+    for brand in Samsat FTE Starsat DigiClass Starnet; do
+        visible=$((visible + $(field "$caption" "${preview_name[$brand]}" visible)))
+    done
+    check "previews visible" 1 "$visible"
+    check "FTE preview visible" 1 "$(field "$caption" Image2 visible)"
+    check "DigiClass not selected" 0 "$(field "$caption" RadioButton4 checked)"
+    step "the same image again: the box again, nothing else changes"
+    open_image "$image"
+    check "FTE still selected" 1 "$(field "$caption" RadioButton2 checked)"
+    nothing_left_behind
+    close_with "the close box"
+}
+
+case_brands() {
+    "$image_tool" make "$image" "$length" "$seed"
+    start
+    open_image "$image"
+    local brand
+    for brand in Samsat FTE Starsat DigiClass Starnet; do
+        step "$brand: the change button, Yes, Success!!"
+        pick_brand $brand
+        wait_until "$brand selected" selected "${selector_name[$brand]}"
+        click_change
+        box_says Confirm 'Do You Want To Change?'
+        answer Confirm Return
+        box_says Information 'Success!!'
+        image_is $brand # already in the file while "Success!!" is up
+        answer Information Return
+        nothing_left_behind
+    done
+    close_with alt+F4
+}
+
+case_declined() {
+    "$image_tool" make "$image" "$length" "$seed"
+    start
+    open_image "$image"
+    pick_brand Starnet
+    local key
+    for key in n Escape alt+F4; do
+        step "the change button, answered with $key: nothing written"
+        click_change
+        answer Confirm $key
+        nothing_followed
+        image_is unchanged
+        nothing_left_behind
+    done
+    close_with alt+F4
+}
+
+case_errors() {
+    local reasons big=$files/big.bin folder=$files/folder
+    reasons=$(wine "$system_reasons" | tr -d '\r')
+    reason() { sed -n "s/^$1=//p" <<<"$reasons"; }
+    head -c $((length + 1)) /dev/zero >"$big"
+    mkdir "$folder"
+    start
+    step "a missing file"
+    open_path "$(windows_path "$files/missing.bin")"
+    box_says 'Vora_gui v2' "Cannot open file \"$(windows_path "$files/missing.bin")\". $(reason 'no such file')"
+    answer 'Vora_gui v2' Return
+    [ ! -e "$files/missing.bin" ] || fail "the missing file was created"
+    step "a file over 2 MiB"
+    open_path "$(windows_path "$big")"
+    box_says 'Vora_gui v2' "Cannot open file \"$(windows_path "$big")\". It is $((length + 1)) bytes long, more than the 2 MiB (2097152 bytes) of a firmware image."
+    answer 'Vora_gui v2' Return
+    step "a folder, dropped: refused by the drop rule, no box"
+    "$xdnd_drop" "$((client_x + 200))" "$((client_y + 150))" "$folder"
+    nothing_followed
+    check "path box" "" "$(field "$caption" Edit1 text)"
+    check "panel enabled" 0 "$(field "$caption" Panel1 enabled)"
+    nothing_left_behind
+    close_with alt+F4
+}
+
+case_unrecognized_after() {
+    local other=$files/other.bin
+    "$image_tool" make "$image" "$length" "$seed"
+    head -c "$length" /dev/zero >"$other"
+    start
+    open_image "$image"
+    step "an unrecognized file after the image: no box, the image stays the target"
+    open_path "$(windows_path "$other")"
+    nothing_followed
+    check "path box" "$(windows_path "$image")" "$(field "$caption" Edit1 text)"
+    pick_brand FTE
+    click_change
+    answer Confirm Return
+    answer Information Return
+    image_is FTE
+    cmp -s "$other" <(head -c "$length" /dev/zero) || fail "the unrecognized file was written"
+    ok "the unrecognized file is untouched"
+    close_with alt+F4
+}
+
+case_replaced() {
+    "$image_tool" make "$image" "$length" "$seed"
+    start
+    open_image "$image"
+    step "another file put at the image's path: refused, left as it is"
+    head -c "$length" /dev/zero >"$scratch/other.bin"
+    cp "$scratch/other.bin" "$files/other.new"
+    mv "$files/other.new" "$image" # as an editor saving over the image would
+    click_change
+    answer Confirm Return
+    box_says 'Vora_gui v2' "Cannot write to \"$(windows_path "$image")\". It is no longer the firmware image that was opened: it was changed or replaced since. Nothing was written; open the image again."
+    answer 'Vora_gui v2' Return
+    cmp -s "$image" "$scratch/other.bin" || fail "the file put at the image's path was written"
+    ok "the file put there is untouched"
+    nothing_left_behind
+    close_with alt+F4
+}
+
+case_unicode_name() {
+    local folder="$files/Prüfung und Übung"
+    mkdir "$folder"
+    image="$folder/Émetteur ça.bin"
+    "$image_tool" make "$image" "$length" "$seed"
+    # The letters on keys of their own before Wine reads the keyboard, as on
+    # a keyboard that has them: xdotool would otherwise put each on a spare
+    # key just before pressing it, and Wine may press it before it has seen
+    # the new key.
+    local letters
+    for letters in "udiaeresis Udiaeresis" "eacute Eacute" "ccedilla Ccedilla"; do
+        xmodmap -e "keycode any = $letters"
+    done
+    start
+    step "a name with letters beyond ASCII and spaces, typed"
+    open_image "$image"
+    pick_brand Samsat
+    click_change
+    answer Confirm Return
+    answer Information Return
+    image_is Samsat
+    nothing_left_behind
+    close_with alt+F4
+}
+
+case_drop() {
+    "$image_tool" make "$image" "$length" "$seed"
+    cp "$image" "$files/second.bin"
+    start
+    step "two files dropped: refused, nothing opens"
+    "$xdnd_drop" "$((client_x + 200))" "$((client_y + 150))" "$image" "$files/second.bin"
+    nothing_followed
+    check "panel enabled" 0 "$(field "$caption" Panel1 enabled)"
+    step "one file dropped: opened"
+    "$xdnd_drop" "$((client_x + 200))" "$((client_y + 150))" "$image"
+    box_says Information 'Firmware vora (ali_3329E)'
+    answer Information Return
+    check "the path box" "$(windows_path "$image")" "$(field "$caption" Edit1 text)"
+    check "the panel enabled" 1 "$(field "$caption" Panel1 enabled)"
+    step "the next Open starts with the dropped name"
+    click_open
+    wait_until "the file dialog" has_window Open
+    xdotool key Return # takes the name it starts with
+    wait_until "the file dialog to close" no_window Open
+    box_says Information 'Firmware vora (ali_3329E)'
+    answer Information Return
+    close_with alt+F4
+}
+
+# The screen's resolution, as the system's setting (96 unless a case sets it).
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+    bash "$wine_sh" "$wine_folder" --stop
+}
+
+case_dpi() {
+    trap 'set_dpi 96; cleanup' EXIT
+    local dpi
+    for dpi in 144 192; do
+        step "at $dpi dots per inch: places and sizes scaled by $dpi/96"
+        set_dpi $dpi
+        start
+        scale() { echo $((($1 * dpi + 48) / 96)); }
+        check "client area" "268,282,$(scale 452),$(scale 218)" "$(window_field "$caption" client)"
+        check "path box" "$(scale 8),$(scale 8),$(scale 345),$(scale 21)" "$(field "$caption" Edit1 at)"
+        check "Open button" "$(scale 360),$(scale 8),$(scale 83),$(scale 25)" "$(field "$caption" BitBtn5 at)"
+        check "Starnet selector" "$(($(scale 8) + $(scale 296))),$(($(scale 40) + $(scale 11))),$(scale 73),$(scale 17)" \
+            "$(field "$caption" RadioButton5 at)"
+        check "preview" "$(scale 112),$(scale 88),$(scale 201),$(scale 121)" "$(field "$caption" Image4 at)"
+        check "banner" "$(scale 352),$(scale 176),$(scale 81),$(scale 25)" "$(field "$caption" Image5 at)"
+        close_with alt+F4
+    done
+}
+
+declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 2; }
+bash "$here/window_prefix.sh" "$wine_sh" "$wine_folder"
+xvfb_start
+"case_$case_name"
+echo "ok: $case_name"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# vora_gui.exe is one file of under 2 MiB once stripped, and carries what the
+# window needs, read as Windows reads it (resources_of.exe under Wine): its
+# version, a manifest asking for the common controls 6, per-monitor DPI
+# awareness and long paths, the icon at 16 to 256 pixels, the previews and
+# the glyph as bitmaps, the banner's 40 frames of 60 ms, and the payload.
+#   vora_gui_file_test.sh STRIP VORA_GUI.exe RESOURCES_OF.exe WINE_SH WINE_FOLDER SCRATCH
+set -euo pipefail
+strip=$1 program=$2 resources_of=$3 wine_sh=$4 wine_folder=$5 scratch=$6/vora_gui_file
+rm -rf "$scratch"
+mkdir -p "$scratch"
+trap 'rm -rf "$scratch"' EXIT
+status=0
+expect() { # WHAT EXPECTED FOUND
+    if [ "$2" = "$3" ]; then echo "ok: $1 = $3"; else echo "FAIL: $1: expected '$2', found '$3'"; status=1; fi
+}
+
+"$strip" -o "$scratch/vora_gui.exe" "$program"
+size=$(stat -c %s "$scratch/vora_gui.exe")
+if [ "$size" -lt 2097152 ]; then echo "ok: $size bytes stripped, under 2 MiB"; else
+    echo "FAIL: $size bytes stripped, 2 MiB (2097152 bytes) or more"; status=1; fi
+
+bash "$wine_sh" "$wine_folder" "$resources_of" "Z:${scratch//\//\\}\\vora_gui.exe" | tr -d '\r' >"$scratch/resources"
+cat "$scratch/resources" | cut -c1-160
+line() { grep -m1 "^$1: " "$scratch/resources" | sed "s|^$1: ||" || true; }
+expect "product name" vora_gui "$(line 'version ProductName')"
+expect "file description (the application's title)" "Vora_gui v2" "$(line 'version FileDescription')"
+expect "file name" vora_gui.exe "$(line 'version OriginalFilename')"
+expect "file version" 2.0 "$(line 'version FileVersion')"
+expect "product version" 2.0 "$(line 'version ProductVersion')"
+manifest=$(line manifest)
+for wanted in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' '>PerMonitorV2' '<longPathAware[^>]*>true<'; do
+    if grep -qE "$wanted" <<<"$manifest"; then echo "ok: the manifest has $wanted"; else
+        echo "FAIL: the manifest lacks $wanted"; status=1; fi
+done
+expect "icon sizes" "16 32 48 256" "$(grep '^icon: ' "$scratch/resources" | sed 's/^icon: //' | sort -n | tr '\n' ' ' | sed 's/ $//')"
+for picture in SAMSAT FTE STARSAT DIGICLASS STARNET; do
+    found=$(line "bitmap $picture")
+    if [[ $found =~ ^200x1(17|19|20)\ 24$ ]]; then echo "ok: preview $picture is $found"; else
+        echo "FAIL: preview $picture is '$found', not 200 pixels wide, 117 to 120 high, 24-bit"; status=1; fi
+done
+expect "glyph" "28x24 32" "$(line 'bitmap FLOPPY')"
+expect "banner" "40 frames, $(printf '60,%.0s' $(seq 39))60 ms" "$(line 'animation BANNER')"
+expect "payload" 458628 "$(line 'resource EXEFILE/VERSIONHI')"
+exit $status
