@@ -12,14 +12,20 @@
 #include <cstring>
 #include <stdexcept>
 
-// One of the pictures the executable carries as pixels (":/pictures/NAME",
+// Where the executable carries the picture `name` ("samsat", "floppy").
+inline QString pictureResource(const QString &name)
+{
+    return QStringLiteral(":/pictures/") + name + QStringLiteral(".pixels");
+}
+
+// One of the pictures the executable carries as pixels (":/pictures/NAME.pixels",
 // written at build time by resources/repack_picture.cpp, laid out as
 // resources/PictureHeader.h says). The pixmap shares the executable's bytes
 // where they are aligned as QImage needs: nothing is decoded or copied, and
 // no image plugin or decoder library is loaded.
 inline QPixmap loadPicture(const QString &name)
 {
-    const QResource resource(QStringLiteral(":/pictures/") + name);
+    const QResource resource(pictureResource(name));
     const uchar *data = resource.data();
     picturefile::PictureHeader header;
     if (!data || resource.compressionAlgorithm() != QResource::NoCompression ||
@@ -42,7 +48,7 @@ inline QPixmap loadPicture(const QString &name)
 // program's resident memory until it is loaded (platform/MemoryAdvice.h).
 inline void setPictureAside(const QString &name)
 {
-    const QResource resource(QStringLiteral(":/pictures/") + name);
+    const QResource resource(pictureResource(name));
     if (resource.data() && resource.compressionAlgorithm() == QResource::NoCompression)
         platform::adviseReadLater(resource.data(), static_cast<std::size_t>(resource.size()));
 }

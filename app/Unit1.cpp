@@ -210,7 +210,7 @@ void TForm1::buildControls()
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const QPixmap glyph = loadPicture(QStringLiteral("floppy.pixels"));
+    const QPixmap glyph = loadPicture(QStringLiteral("floppy"));
     QIcon icon;
     icon.addPixmap(glyph, QIcon::Normal);
     icon.addPixmap(glyph, QIcon::Disabled);

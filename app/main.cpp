@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     // The sizes the executable carries (resources/CMakeLists.txt).
     QIcon icon;
     for (int size : {VORA_WINDOW_ICON_SIZES})
-        icon.addPixmap(loadPicture(QStringLiteral("vora_gui-%1.pixels").arg(size)));
+        icon.addPixmap(loadPicture(QStringLiteral("vora_gui-%1").arg(size)));
     QApplication::setWindowIcon(icon);
 
     qtwindow::QtDialogs dialogs;

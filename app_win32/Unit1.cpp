@@ -214,10 +214,9 @@ void TForm1::createControls()
 
     for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
         const BrandEntry &entry = kBrandCatalogue[i];
-        // The picture's resource is its name without the extension ("samsat.pixels": SAMSAT).
-        const std::string_view picture = entry.picture.substr(0, entry.picture.find('.'));
+        // The picture's resource bears its name (resources/window_bitmaps.rc.in).
         const HWND preview = win32window::PictureBox::create(
-            Handle, win32window::controlId(entry.preview), toUtf16(window::previewName(entry)), toUtf16(picture),
+            Handle, win32window::controlId(entry.preview), toUtf16(window::previewName(entry)), toUtf16(entry.picture),
             false, dpi_);
         if (preview == nullptr)
             throw std::runtime_error("cannot create the control " + std::string(entry.preview));

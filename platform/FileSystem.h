@@ -3,7 +3,8 @@
 #include <string>
 
 // Whole-file operations on names: putting a new file in place complete or
-// not at all, and removing one. Failures are StreamError with the user's text.
+// not at all, removing one, and telling a folder. Failures are StreamError
+// with the user's text.
 namespace platform {
 
 // Gives the file `from` the name `to` in one step, within one file system.
@@ -19,5 +20,9 @@ void syncFolder(const std::string &folder);
 // Removes the file `path`; a file that is already gone is not an error.
 // Throws StreamError (cannotRemoveText) when the file stays.
 void removeFile(const std::string &path);
+
+// True when `path` names a folder (a link to one included); false for
+// anything else, and for a name that names nothing.
+bool isFolder(const std::string &path);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -63,6 +64,12 @@ void syncFolder(const std::string &folder)
     ::close(fd);
     if (result != 0 && error != EINVAL)
         throw StreamError(streamWriteErrorText(error));
+}
+
+bool isFolder(const std::string &path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace platform

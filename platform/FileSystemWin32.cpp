@@ -32,4 +32,10 @@ void syncFolder(const std::string &)
     // above already waited for storage.
 }
 
+bool isFolder(const std::string &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(win32Path(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 } // namespace platform

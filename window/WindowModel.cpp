@@ -3,11 +3,9 @@
 #include "WindowTexts.h"
 
 #include "conversion/Identification.h"
-#include "platform/Utf8Path.h"
+#include "platform/FileSystem.h"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace window {
@@ -71,8 +69,7 @@ std::optional<std::string> WindowModel::droppableFile(const std::vector<DraggedI
     if (items.size() != 1 || !items.front().localFile || items.front().localFile->empty())
         return std::nullopt;
     const std::string &name = *items.front().localFile;
-    std::error_code error;
-    if (std::filesystem::is_directory(platform::utf8Path(name), error))
+    if (platform::isFolder(name))
         return std::nullopt;
     return name;
 }

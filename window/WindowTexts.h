@@ -3,6 +3,8 @@
 // Every text the window shows, in one place for all of its views. The
 // captions of the brand selectors and hidden actions are the catalogue's.
 
+#include "ApplicationTitle.h"
+
 #include "conversion/BrandCatalogue.h"
 
 #include <string>
@@ -11,7 +13,7 @@
 namespace window {
 
 // The application's title: the task bar's, and the error box's caption.
-inline constexpr std::string_view kApplicationTitle = "Vora_gui v2";
+inline constexpr std::string_view kApplicationTitle = VORA_APPLICATION_TITLE;
 // The window's caption (two spaces before "By").
 inline constexpr std::string_view kWindowCaption = "Vora_gui v2  By Kemrin7";
 inline constexpr std::string_view kOpenCaption = "Open";
