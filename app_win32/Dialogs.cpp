@@ -5,6 +5,7 @@
 #include "platform/Utf16Win32.h"
 #include "window/WindowTexts.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include <stdexcept>
@@ -57,9 +58,16 @@ std::optional<std::string> chooseFile(HWND owner, const std::string &initialName
         throw std::runtime_error("The file dialog could not be shown: comdlg32.dll is missing");
     if (getOpenFileName(&dialog))
         return platform::toUtf8(name.data());
-    if (const DWORD error = extendedError(); error != 0)
-        throw std::runtime_error("The file dialog could not be shown (error " + std::to_string(error) + ")");
-    return std::nullopt;
+    switch (extendedError()) {
+    case 0: // cancelled
+        return std::nullopt;
+    case FNERR_BUFFERTOOSMALL:
+        throw std::runtime_error("The name chosen in the file dialog is longer than any file name can be");
+    case FNERR_INVALIDFILENAME:
+        throw std::runtime_error("The name typed in the file dialog is not a valid file name");
+    default:
+        throw std::runtime_error("The file dialog could not be shown");
+    }
 }
 
 void inform(HWND owner, const std::string &text)

@@ -360,11 +360,10 @@ void TForm1::handleCommand(int id, int code)
         const HWND window = this->*control.member;
         if (control.click == nullptr || window == nullptr || ::GetDlgCtrlID(window) != id)
             continue;
-        // A selector's handler runs when it goes from unchecked to checked;
-        // clicking the checked one changes nothing.
-        for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
-            if (brands_[i].selector == window &&
-                (::SendMessageW(window, BM_GETCHECK, 0, 0) != BST_CHECKED || kBrandCatalogue[i].brand == shown_.checked))
+        // A selector's handler runs once it is checked; the model passes
+        // over the one that was checked already.
+        for (const BrandControls &brand : brands_)
+            if (brand.selector == window && ::SendMessageW(window, BM_GETCHECK, 0, 0) != BST_CHECKED)
                 return;
         (this->*control.click)();
         return;
