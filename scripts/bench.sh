@@ -46,8 +46,10 @@ xvfb_start
 echo
 echo "== Start-up of the Windows window under Wine"
 # A Release cross build beside build-bench/, whose make_payload and make_dib it uses.
-cmake -S . -B build-bench-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null
+if [ ! -f build-bench-win/CMakeCache.txt ]; then
+    cmake -S . -B build-bench-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_TESTING=OFF -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null
+fi
 cmake --build build-bench-win -j"$(nproc)" --target vora_gui bare_window_win32 themed_window_win32 >/dev/null
 wine_folder=$root/build-bench-win/wine-window
 bash tests/win32_window/window_prefix.sh cmake/wine.sh "$wine_folder"
