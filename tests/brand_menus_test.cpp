@@ -9,10 +9,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QTransform>
 
 #include <zlib.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 using brand_designs::Design;
 
@@ -80,19 +83,42 @@ QImage asSaved(const QImage &drawn)
     return QImage::fromData(buffer.data(), "JPG").convertToFormat(QImage::Format_RGB32);
 }
 
-// How many pixels of `a` and `b` differ by more than a rounding difference.
-int differingPixels(const QImage &a, const QImage &b)
+// How far apart two pictures are, as font rendering elsewhere cannot move
+// them: of the 4x4-pixel squares, those whose mean colour differs in some
+// channel by more than 24 (of 255). Text drawn with other hinting moves the
+// edges of glyphs, which a square's mean mostly absorbs; another menu, entry
+// or layout changes whole squares.
+int differingSquares(const QImage &a, const QImage &b)
 {
+    constexpr int kSide = 4, kLimit = 24 * kSide * kSide;
     if (a.size() != b.size())
-        return a.width() * a.height() + 1;
+        return (a.width() / kSide) * (a.height() / kSide) + 1;
     int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            count += std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
-                     std::abs(qBlue(p) - qBlue(q)) > 16;
+    for (int top = 0; top + kSide <= a.height(); top += kSide)
+        for (int left = 0; left + kSide <= a.width(); left += kSide) {
+            int red = 0, green = 0, blue = 0;
+            for (int y = top; y < top + kSide; ++y)
+                for (int x = left; x < left + kSide; ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    red += qRed(p) - qRed(q);
+                    green += qGreen(p) - qGreen(q);
+                    blue += qBlue(p) - qBlue(q);
+                }
+            count += std::abs(red) > kLimit || std::abs(green) > kLimit || std::abs(blue) > kLimit;
         }
     return count;
+}
+
+// The squares (of 1,500) a drawing may differ by from its committed picture.
+// Measured here: the same menu drawn with no hinting or full hinting instead
+// of vertical hinting differs by at most 49 squares; another entry
+// highlighted by at least 201, the picture moved by 2 pixels by at least
+// 118, mirrored by 240, turned over by 704, another brand's picture by 1,285.
+constexpr int kSquareBudget = 80;
+
+QImage moved(const QImage &picture, int dx, int dy)
+{
+    return picture.copy(-dx, -dy, picture.width(), picture.height());
 }
 
 } // namespace
@@ -126,16 +152,43 @@ void BrandMenusTest::blockDesignsAreTheDescription()
 void BrandMenusTest::previewsAreDrawnFromTheDescription()
 {
     QVERIFY2(pictures::loadFonts(), "the DejaVu fonts the previews are drawn with are not installed");
+    std::vector<QImage> committed;
     for (const Design &design : brand_designs::brandDesigns()) {
         const QString file = QStringLiteral(PICTURES_DIR "/") + pictures::previewFileName(design);
-        const QImage committed = QImage(file, "JPG").convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(!committed.isNull(), qPrintable(file));
-        QCOMPARE(differingPixels(asSaved(pictures::drawBrandPreview(design)), committed), 0);
+        committed.push_back(QImage(file, "JPG").convertToFormat(QImage::Format_RGB32));
+        QVERIFY2(!committed.back().isNull(), qPrintable(file));
+    }
+    for (std::size_t i = 0; i < committed.size(); ++i) {
+        const Design &design = brand_designs::brandDesigns()[i];
+        const QImage &picture = committed[i];
+        const auto differs = [&](const char *what, const QImage &drawn) {
+            const int squares = differingSquares(drawn, picture);
+            qInfo("%s, %s: %d squares differ", design.brand.c_str(), what, squares);
+            return squares;
+        };
+        // The same menu however the platform fits its text to pixels.
+        for (const auto &[hinting, name] : {std::pair{QFont::PreferVerticalHinting, "vertical hinting"},
+                                            std::pair{QFont::PreferNoHinting, "no hinting"},
+                                            std::pair{QFont::PreferFullHinting, "full hinting"}}) {
+            pictures::setTextHinting(hinting);
+            const int squares = differs(name, asSaved(pictures::drawBrandPreview(design)));
+            pictures::setTextHinting(QFont::PreferVerticalHinting);
+            QVERIFY2(squares <= kSquareBudget, name);
+        }
 
-        // The comparison sees a change of the menu: another entry highlighted.
+        // A wrong picture is seen: another entry highlighted, the picture
+        // moved, mirrored or turned over, another brand's picture.
         Design changed = design;
         changed.highlighted = design.entries.at((brand_designs::highlightedIndex(design) + 1) % design.entries.size()).label;
-        QVERIFY2(differingPixels(asSaved(pictures::drawBrandPreview(changed)), committed) > 0, qPrintable(file));
+        QVERIFY(differs("another entry highlighted", asSaved(pictures::drawBrandPreview(changed))) > kSquareBudget);
+        const QImage drawn = asSaved(pictures::drawBrandPreview(design));
+        QVERIFY(differs("moved 2 pixels right", moved(drawn, 2, 0)) > kSquareBudget);
+        QVERIFY(differs("moved 2 pixels down", moved(drawn, 0, 2)) > kSquareBudget);
+        QVERIFY(differs("mirrored", drawn.mirrored(true, false)) > kSquareBudget);
+        QVERIFY(differs("turned over", drawn.transformed(QTransform().rotate(180))) > kSquareBudget);
+        for (std::size_t other = 0; other < committed.size(); ++other)
+            if (other != i)
+                QVERIFY(differs("another brand's picture", committed[other].copy(picture.rect())) > kSquareBudget);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "conversion/BlockLayout.h"
 #include "conversion/BrandCatalogue.h"
 #include "conversion/ByteText.h"
+#include "faults/FaultLog.h"
 #include "PayloadResource.h"
 #include "Program.h"
 #include "Sandbox.h"
@@ -148,7 +149,8 @@ struct After {
         Holds,      // `from` as it was, with `block` in the slot (grown to the slot's end if shorter)
         SlotOf,     // the 65,492 bytes of `from`'s slot
         Unchanged,  // as it was (for a file the command was asked to write, and refused)
-        OutsideSlot // every byte outside the slot as `from` was: the slot may be damaged
+        OutsideSlot, // every byte outside the slot as `from` was: the slot may be damaged
+        CopyOf      // the bytes `from` had
     };
     std::string file;
     Is is;
@@ -171,6 +173,10 @@ After holdsBlockFrom(std::string file, std::string from, std::function<Bytes()> 
 After slotOfFile(std::string file, std::string from)
 {
     return {std::move(file), After::Is::SlotOf, std::move(from), {}};
+}
+After copyOf(std::string file, std::string from)
+{
+    return {std::move(file), After::Is::CopyOf, std::move(from), {}};
 }
 After outsideSlot(std::string file)
 {
@@ -199,6 +205,7 @@ struct Case {
     // a file-size limit, a TMPDIR that is a file.
     std::string faultFile{};
     std::string faultPlan{};
+    std::string faultSwap{}; // a file of `before` the shim puts at faultFile's name when it fails a call
     std::uint64_t fileSizeLimit = 0;
     bool tmpIsAFile = false;
 
@@ -273,6 +280,27 @@ Case faultyConvert(std::string name, std::string plan, const std::string &error)
             .err = {"vora_brand: " + error},
             .faultFile = "img.bin",
             .faultPlan = std::move(plan)};
+}
+
+// The conversion of img.bin to FTE into the new file out.bin, with the I/O
+// fault shim's `plan` on the names of its folder; `error` when it fails.
+Case renameWithoutReplacing(std::string name, std::string plan, int exit, std::vector<After> after,
+                            const std::string &error = "")
+{
+    Case c{.name = std::move(name),
+           .before = {{"img.bin", image()}},
+           .args = {"convert", "--brand", "fte", "--output", "out.bin", "img.bin"},
+           .exit = exit,
+           .after = std::move(after),
+           .faultFile = "out.bin",
+           .faultPlan = std::move(plan)};
+    if (error.empty())
+        c.out = {"out.bin: holds the FTE block (a converted copy of img.bin)"};
+    else {
+        c.quiet = true;
+        c.err = {"vora_brand: " + error};
+    }
+    return c;
 }
 
 Case withExit(Case c, int exit, std::vector<After> after)
@@ -654,6 +682,26 @@ const std::vector<Case> &cases()
          .err = {"vora_brand: \"img.bin\": Stream write error. Input/output error"},
          .faultFile = "img.bin",
          .faultPlan = "fsync:eio"},
+        // A file system without renameat2's RENAME_NOREPLACE: the new file
+        // is put in place by a link and the temporary name's removal.
+        renameWithoutReplacing("ConvertToANewFileWhereRenameat2IsUnknown", "renameat2:enosys", 0,
+                               {holds("out.bin", "img.bin", Brand::FTE)}),
+        renameWithoutReplacing("ConvertToANewFileWhereRenameat2CannotKeepAFile", "renameat2:einval", 0,
+                               {holds("out.bin", "img.bin", Brand::FTE)}),
+        // Another program puts a file at the name between the check and the
+        // link: the link fails on it, and that file stays as it was.
+        [] {
+            Case c = renameWithoutReplacing("ConvertToANewFileThatAnotherProgramCreatesMeanwhile", "renameat2:einval",
+                                            3, {gone("other.bin"), copyOf("out.bin", "other.bin")},
+                                            "Cannot create file \"out.bin\". File exists");
+            c.before.emplace_back("other.bin", junk());
+            c.faultSwap = "other.bin";
+            return c;
+        }(),
+        // The temporary name cannot be removed: the new name is taken back,
+        // so that nothing of the failed command stays.
+        renameWithoutReplacing("ConvertToANewFileWhoseTemporaryNameStays", "renameat2:einval unlink:eperm", 3, {},
+                               "Cannot create file \"out.bin\". Operation not permitted"),
         {.name = "ConvertToANewFileThatDoesNotFit",
          .before = {{"img.bin", image()}},
          .args = {"convert", "--brand", "fte", "--output", "out.bin", "img.bin"},
@@ -746,6 +794,8 @@ TEST_P(CommandTable, Runs)
                                                              {"VORA_FAULT_FILE", dir + "/" + c.faultFile},
                                                              {"VORA_FAULT_PLAN", c.faultPlan},
                                                              {"VORA_FAULT_LOG", log}});
+    if (!c.faultSwap.empty())
+        launch.environment.emplace_back("VORA_FAULT_SWAP", dir + "/" + c.faultSwap);
     launch.fileSizeLimit = c.fileSizeLimit;
     const clitest::Outcome outcome = clitest::run(launch, 120);
     ASSERT_TRUE(outcome.finished) << "still running after 120 s";
@@ -782,7 +832,8 @@ TEST_P(CommandTable, Runs)
         }
     }
     if (!c.faultPlan.empty()) {
-        EXPECT_TRUE(fs::exists(log) && fs::file_size(log) > 0) << "the fault was never taken";
+        const std::string taken = fs::exists(log) ? testfiles::readFile<std::string>(log) : "";
+        EXPECT_EQ(faultlog::mismatch(c.faultPlan, taken), "") << "the shim's log:\n" << taken;
     }
 
     // The files afterwards: each as the case says, nothing else.
@@ -819,6 +870,9 @@ TEST_P(CommandTable, Runs)
             break;
         case After::Is::SlotOf:
             EXPECT_TRUE(now == slotOf(from)) << "not the slot's bytes";
+            break;
+        case After::Is::CopyOf:
+            EXPECT_TRUE(now == from) << "not the bytes of " << a.from;
             break;
         case After::Is::OutsideSlot:
             ASSERT_EQ(now.size(), from.size());

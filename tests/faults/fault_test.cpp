@@ -11,6 +11,7 @@
 // the user's folder.
 
 #include "app/Unit1.h"
+#include "faults/FaultLog.h"
 #include "FileSizeLimit.h"
 #include "PayloadResource.h"
 #include "Sandbox.h"
@@ -29,14 +30,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -654,79 +658,123 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
     EXPECT_EQ(report.tmpEntries, std::vector<std::string>{}) << "left in the temporary location";
     EXPECT_EQ(snapshot(paths.user, paths.image), before);
 
-    // The injected faults really happened, each of them.
+    // The injected faults really happened, each at its call, in order.
     if (c.shimPlan) {
-        const std::string log = testfiles::readFile<std::string>(shimLog);
-        std::istringstream plan(c.shimPlan);
-        std::size_t planned = 0;
-        for (std::string step; plan >> step;)
-            ++planned;
-        const auto taken = static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n'));
-        if (std::string(c.shimPlan).ends_with('*'))
-            EXPECT_GT(taken, planned) << log; // the restore's writes failed too
-        else
-            EXPECT_EQ(taken, planned) << log;
+        const std::string log = fs::exists(shimLog) ? testfiles::readFile<std::string>(shimLog) : "";
+        EXPECT_EQ(faultlog::mismatch(c.shimPlan, log), "") << "the shim's log:\n" << log;
     }
 }
 
-// Two windows convert one image at once, to two brands: the lock lets one
-// write at a time, so the slot ends as exactly one brand's block, never a mix,
-// and a conversion that did not get the image in time says so. Repeated, so
-// that the two overlap in some rounds whatever the machine's speed.
-TEST(Concurrency, TwoConversionsOfOneImageNeverMixTheirBlocks)
+// A child run on another thread, held by the shim's "pause" (see
+// io_fault_shim.cpp) until released; released and waited for however the
+// test ends.
+class PausedChild {
+public:
+    PausedChild(const std::string &folder, std::function<void()> run) : folder_(folder)
+    {
+        for (const char *fifo : {"/paused", "/resume"})
+            if (::mkfifo((folder + fifo).c_str(), 0600) != 0)
+                throw std::runtime_error("cannot make the pause FIFOs in " + folder);
+        // Opened before the child starts, without waiting, so that it hears "paused".
+        paused_ = ::open((folder + "/paused").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        thread_ = std::thread([this, run = std::move(run)] {
+            run();
+            ended_ = true;
+        });
+    }
+    ~PausedChild()
+    {
+        release();
+        thread_.join();
+        if (paused_ >= 0)
+            ::close(paused_);
+    }
+    PausedChild(const PausedChild &) = delete;
+    PausedChild &operator=(const PausedChild &) = delete;
+
+    // True once the child is paused; false if it ended without pausing.
+    bool waitUntilPaused()
+    {
+        pollfd wait{paused_, POLLIN, 0};
+        while (!ended_)
+            if (::poll(&wait, 1, 100) > 0)
+                return (wait.revents & POLLIN) != 0;
+        return false;
+    }
+
+    // Lets the paused child go on (nothing when it is not paused).
+    void release()
+    {
+        const int resume = ::open((folder_ + "/resume").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (resume >= 0) {
+            [[maybe_unused]] const ssize_t written = ::write(resume, "go", 2); // or the close's end-of-file
+            ::close(resume);
+        }
+    }
+
+private:
+    std::string folder_;
+    int paused_ = -1;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;
+};
+
+// Two windows convert one image at once, to two brands. The first is held
+// inside its locked section, at its first write to the image, until the
+// second has run to its end: so the two overlap on every run, whatever the
+// machine's speed. The second waits for the lock, gives up without writing
+// and says so; then the first writes. The slot ends as the first brand's
+// block, never the second's, never a mix.
+TEST(Concurrency, ASecondConversionOfOneImageWaitsAndWritesNothing)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const std::string top = fs::canonical(root.path().toStdString()).string();
     const Paths paths = pathsUnder(top + "/user");
-    const std::string runtime = top + "/runtime";
-    for (const std::string &folder : {runtime, paths.user, paths.work, paths.tmp})
+    const std::string runtime = top + "/runtime", pause = top + "/pause", shimLog = top + "/shim.log";
+    for (const std::string &folder : {runtime, pause, paths.user, paths.work, paths.tmp, top + "/logs0", top + "/logs1"})
         fs::create_directories(folder);
     fs::permissions(runtime, fs::perms::owner_all);
-    const std::map<std::string, std::string> env = {
+    std::map<std::string, std::string> env = {
         {"TMPDIR", paths.tmp}, {"XDG_RUNTIME_DIR", runtime}, {"QT_QPA_PLATFORM", "offscreen"}};
-    const Brand brands[2] = {Brand::FTE, Brand::Starnet};
-    const std::string lockedOut = "Cannot write to \"" + paths.image +
-                                  "\". Another conversion of this image is still running; try again when it has "
-                                  "finished.";
+    const Brand first = Brand::FTE, second = Brand::Starnet;
+    const auto convert = [&](Brand brand, const std::map<std::string, std::string> &environment, int logs) {
+        return runChild({selfPath(), "--drive", "Converted", paths.image,
+                         std::string(conversion::brandEntry(brand).selectorCaption)},
+                        paths.work, environment, top + "/logs" + std::to_string(logs));
+    };
+    const Bytes original = testfiles::recognizedImage(kImageLength, 20);
+    testfiles::writeFile(paths.image, original);
 
-    for (int round = 0; round < 4; ++round) {
-        SCOPED_TRACE(round);
-        const Bytes original = testfiles::recognizedImage(kImageLength, static_cast<std::uint32_t>(20 + round));
-        testfiles::writeFile(paths.image, original);
-        ChildRun runs[2];
-        {
-            std::vector<std::thread> children;
-            for (int i = 0; i < 2; ++i) {
-                const std::string logs = top + "/logs" + std::to_string(i);
-                fs::create_directories(logs);
-                children.emplace_back([&, i, logs] {
-                    runs[i] = runChild({selfPath(), "--drive", "Converted", paths.image,
-                                        std::string(conversion::brandEntry(brands[i]).selectorCaption)},
-                                       paths.work, env, logs);
-                });
-            }
-            for (std::thread &child : children)
-                child.join();
-        }
-        std::vector<Brand> succeeded;
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(exitedCleanly(runs[i])) << runs[i].err;
-            const std::vector<Box> boxes = parse(runs[i].out).boxes;
-            ASSERT_EQ(boxes.size(), 3u) << runs[i].out;
-            if (boxes[2] == Box{"information", kInformation, kSuccess})
-                succeeded.push_back(brands[i]);
-            else
-                EXPECT_EQ(boxes[2], (Box{"error", kTitle, lockedOut}));
-        }
-        ASSERT_FALSE(succeeded.empty()) << "neither conversion wrote the image";
-        const Bytes after = testfiles::readFile(paths.image);
-        int holds = 0;
-        for (const Brand brand : succeeded)
-            holds += after == converted(original, brand) ? 1 : 0;
-        EXPECT_EQ(holds, 1) << "the slot is not exactly one converted brand's block";
-        EXPECT_TRUE(testfiles::Sandbox::entries(paths.tmp).empty());
+    std::map<std::string, std::string> held = env;
+    held.insert({{"LD_PRELOAD", FAULT_SHIM},
+                 {"VORA_FAULT_FILE", paths.image},
+                 {"VORA_FAULT_PLAN", "write:pause"},
+                 {"VORA_FAULT_PAUSE", pause},
+                 {"VORA_FAULT_LOG", shimLog}});
+    ChildRun runs[2];
+    {
+        PausedChild firstConversion(pause, [&] { runs[0] = convert(first, held, 0); });
+        ASSERT_TRUE(firstConversion.waitUntilPaused()) << "the first conversion ended without writing the image";
+        runs[1] = convert(second, env, 1);
+        firstConversion.release();
     }
+
+    const Box succeeded{"information", kInformation, kSuccess};
+    const Box lockedOut{"error", kTitle,
+                        "Cannot write to \"" + paths.image +
+                            "\". Another conversion of this image is still running; try again when it has finished."};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the first conversion" : "the second conversion");
+        ASSERT_TRUE(exitedCleanly(runs[i])) << runs[i].err;
+        const std::vector<Box> boxes = parse(runs[i].out).boxes;
+        ASSERT_EQ(boxes.size(), 3u) << runs[i].out;
+        EXPECT_EQ(boxes[2], i == 0 ? succeeded : lockedOut);
+    }
+    EXPECT_TRUE(testfiles::readFile(paths.image) == converted(original, first))
+        << "the slot is not the first conversion's block";
+    EXPECT_EQ(faultlog::mismatch("write:pause", testfiles::readFile<std::string>(shimLog)), "");
+    EXPECT_TRUE(testfiles::Sandbox::entries(paths.tmp).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Faults, ::testing::ValuesIn(cases()),

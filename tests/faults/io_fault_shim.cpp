@@ -1,34 +1,47 @@
-// Loaded with LD_PRELOAD into a test's child process: makes chosen writes,
-// syncs and closes of one file fail, the way a failing disk would.
+// Loaded with LD_PRELOAD into a test's child process: makes chosen calls on
+// one file fail, the way a failing disk or a file system without some feature
+// would.
 //
 //   VORA_FAULT_FILE  the file (as /proc/self/fd shows it) whose writable
-//                    descriptors are affected; every other descriptor is left alone
+//                    descriptors are affected, and whose folder's names are;
+//                    every other descriptor and name is left alone
 //   VORA_FAULT_PLAN  what the calls on it do, in order, per kind of call, e.g.
 //                    "write:short write:eio fsync:eio close:eio":
 //                      short  writes half the bytes asked for and reports that
 //                      flip   writes all the bytes with one of them altered
 //                             (the middle one, inverted) and reports success,
 //                             as a disk that stores a wrong byte would
-//                      eio    does nothing and fails with EIO
-//                      enospc does nothing and fails with ENOSPC
+//                      pause  tells VORA_FAULT_PAUSE that it is there, waits
+//                             until told to go on, then runs the call as usual
+//                      eio, enospc, einval, enosys, eperm
+//                             does nothing and fails with that error
 //                      eio*   fails with EIO from then on
 //                    calls past the plan run as usual
-//   VORA_FAULT_SWAP  if set, a file that a failing close renames over
-//                    VORA_FAULT_FILE first, as another program replacing
-//                    the image at that moment would
-//   VORA_FAULT_LOG   every fault taken is appended here as one line, so the
-//                    test can tell that the faults really happened
+//   VORA_FAULT_SWAP  if set, a file that a failing close or renameat2 renames
+//                    over VORA_FAULT_FILE first, as another program putting a
+//                    file at that name at that moment would
+//   VORA_FAULT_PAUSE a folder holding two FIFOs for "pause": the shim writes
+//                    a line to "paused" once it waits, and goes on at the
+//                    first byte (or the end) on "resume"
+//   VORA_FAULT_LOG   every step taken is appended here as one line, "KIND
+//                    CALL STEP" (CALL counts that kind's calls on the file
+//                    from 1), so that the test can tell each planned step
+//                    happened, at its call, in order
 //
-// Kinds: "write" (write, pwrite, pwrite64), "fsync" (fsync, fdatasync), "close".
+// Kinds on descriptors: "write" (write, pwrite, pwrite64), "fsync" (fsync,
+// fdatasync), "close". Kinds on names in VORA_FAULT_FILE's folder:
+// "renameat2" (by its new name), "link" (by its new name), "unlink".
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -36,91 +49,97 @@
 
 namespace {
 
-enum class Fault { Short, Flip, Eio, Enospc, EioForever };
+struct Fault {
+    enum class Does { Short, Flip, Pause, Fail } does;
+    int error = 0;        // for Fail
+    bool forever = false; // "eio*"
+    std::string name;     // as the plan writes it
+};
 
-int errorOf(Fault fault)
+// A plan's step, or nothing for a word the shim does not know.
+bool parseFault(const std::string &what, Fault &fault)
 {
-    return fault == Fault::Enospc ? ENOSPC : EIO;
-}
-
-const char *nameOf(Fault fault)
-{
-    switch (fault) {
-    case Fault::Short:
-        return "short";
-    case Fault::Flip:
-        return "flip";
-    case Fault::Enospc:
-        return "enospc";
-    default:
-        return "eio";
+    static const std::pair<const char *, int> kErrors[] = {
+        {"eio", EIO}, {"enospc", ENOSPC}, {"einval", EINVAL}, {"enosys", ENOSYS}, {"eperm", EPERM}};
+    fault.name = what;
+    if (what == "short" || what == "flip" || what == "pause") {
+        fault.does = what == "short" ? Fault::Does::Short : what == "flip" ? Fault::Does::Flip : Fault::Does::Pause;
+        return true;
     }
+    fault.forever = what == "eio*";
+    const std::string error = fault.forever ? "eio" : what;
+    for (const auto &[name, code] : kErrors)
+        if (error == name) {
+            fault.does = Fault::Does::Fail;
+            fault.error = code;
+            return true;
+        }
+    return false;
 }
 
 struct Plan {
     std::vector<Fault> steps;
     std::size_t calls = 0;
-    bool forever = false;
+    const Fault *forever = nullptr;
 };
 
 using WriteFn = ssize_t (*)(int, const void *, size_t);
 using PwriteFn = ssize_t (*)(int, const void *, size_t, off_t);
 using SyncFn = int (*)(int);
+using Renameat2Fn = int (*)(int, const char *, int, const char *, unsigned);
+using LinkFn = int (*)(const char *, const char *);
+using UnlinkFn = int (*)(const char *);
 
 template <typename Fn> Fn real(const char *name)
 {
     return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
 }
 
-// The plan's next step for one call, or nothing when the call runs as usual.
-const Fault *nextStep(Plan &plan)
-{
-    static const Fault eio = Fault::Eio;
-    if (plan.forever)
-        return &eio;
-    const std::size_t index = plan.calls++;
-    if (index >= plan.steps.size())
-        return nullptr;
-    if (plan.steps[index] == Fault::EioForever) {
-        plan.forever = true;
-        return &eio;
-    }
-    return &plan.steps[index];
-}
-
 // Read from the environment on first use (a constructor of the library
 // could run before its globals are initialised).
 struct State {
     std::string target;
+    std::string folder; // the target's folder
     std::string logPath;
     std::string swapWith;
-    Plan writes, syncs, closes;
+    std::string pauseFolder;
+    Plan writes, syncs, closes, renames, links, unlinks;
     std::mutex mutex;
 
     State()
     {
-        if (const char *file = std::getenv("VORA_FAULT_FILE"))
+        if (const char *file = std::getenv("VORA_FAULT_FILE")) {
             target = file;
+            folder = std::filesystem::path(target).lexically_normal().parent_path().string();
+        }
         if (const char *log = std::getenv("VORA_FAULT_LOG"))
             logPath = log;
         if (const char *swap = std::getenv("VORA_FAULT_SWAP"))
             swapWith = swap;
+        if (const char *pause = std::getenv("VORA_FAULT_PAUSE"))
+            pauseFolder = pause;
         const char *plan = std::getenv("VORA_FAULT_PLAN");
         std::istringstream steps(plan ? plan : "");
         for (std::string step; steps >> step;) {
             const std::size_t colon = step.find(':');
             if (colon == std::string::npos)
                 continue;
-            const std::string kind = step.substr(0, colon), what = step.substr(colon + 1);
-            Plan *p = kind == "write" ? &writes : kind == "fsync" ? &syncs : kind == "close" ? &closes : nullptr;
-            const Fault fault = what == "short"    ? Fault::Short
-                                : what == "flip"   ? Fault::Flip
-                                : what == "enospc" ? Fault::Enospc
-                                : what == "eio*"   ? Fault::EioForever
-                                                   : Fault::Eio;
-            if (p)
+            Plan *p = planOf(step.substr(0, colon));
+            Fault fault;
+            if (p && parseFault(step.substr(colon + 1), fault))
                 p->steps.push_back(fault);
         }
+    }
+
+    Plan *planOf(const std::string &kind)
+    {
+        return kind == "write"       ? &writes
+               : kind == "fsync"     ? &syncs
+               : kind == "close"     ? &closes
+               : kind == "renameat2" ? &renames
+               : kind == "link"      ? &links
+               : kind == "unlink"    ? &unlinks
+                                     : nullptr;
     }
 };
 
@@ -130,7 +149,7 @@ State &state()
     return s;
 }
 
-void logFault(const char *kind, Fault fault)
+void logStep(const char *kind, std::size_t call, const Fault &fault)
 {
     const std::string &logPath = state().logPath;
     if (logPath.empty())
@@ -139,9 +158,46 @@ void logFault(const char *kind, Fault fault)
     const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    const std::string line = std::string(kind) + " " + nameOf(fault) + "\n";
+    const std::string line = std::string(kind) + " " + std::to_string(call) + " " + fault.name + "\n";
     realWrite(fd, line.data(), line.size());
     ::close(fd);
+}
+
+// The plan's next step for one call of `kind`, logged, or nothing when the
+// call runs as usual.
+const Fault *nextStep(Plan &plan, const char *kind)
+{
+    const std::size_t call = ++plan.calls;
+    const Fault *step = plan.forever;
+    if (!step && call <= plan.steps.size()) {
+        step = &plan.steps[call - 1];
+        if (step->forever)
+            plan.forever = step;
+    }
+    if (step)
+        logStep(kind, call, *step);
+    return step;
+}
+
+// "pause": says so on the "paused" FIFO, then waits for a byte (or the
+// writer's end) on "resume". "resume" is opened first, without waiting, so
+// that the test can open it for writing as soon as it hears "paused".
+void pause()
+{
+    static const WriteFn realWrite = real<WriteFn>("write");
+    const std::string &folder = state().pauseFolder;
+    const int resume = ::open((folder + "/resume").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int paused = ::open((folder + "/paused").c_str(), O_WRONLY | O_CLOEXEC);
+    if (resume < 0 || paused < 0)
+        std::abort(); // a test that asked for a pause and set up no FIFOs
+    realWrite(paused, "paused\n", 7);
+    ::close(paused);
+    // A FIFO that never had a writer is not at its end for poll: this waits
+    // for the test.
+    pollfd wait{resume, POLLIN, 0};
+    while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
+    }
+    ::close(resume);
 }
 
 // True for a descriptor open for writing on the target file.
@@ -159,39 +215,70 @@ bool isTarget(int fd)
     return n > 0 && static_cast<std::size_t>(n) == target.size() && std::memcmp(link, target.data(), target.size()) == 0;
 }
 
+// True for a name (relative to the working directory) in the target's folder.
+bool isTargetName(const char *name)
+{
+    if (state().folder.empty() || !name)
+        return false;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return !error && absolute.lexically_normal().parent_path() == state().folder;
+}
+
 // `write(data, count)` does the real write.
 template <typename Write> ssize_t faultyWrite(int fd, const void *buffer, size_t count, Write &&write)
 {
     if (!isTarget(fd))
         return write(buffer, count);
     std::lock_guard lock(state().mutex);
-    const Fault *step = nextStep(state().writes);
+    const Fault *step = nextStep(state().writes, "write");
     if (!step)
         return write(buffer, count);
-    logFault("write", *step);
-    if (*step == Fault::Short && count > 1)
-        return write(buffer, count / 2);
-    if (*step == Fault::Flip && count > 0) {
+    switch (step->does) {
+    case Fault::Does::Short:
+        return write(buffer, count > 1 ? count / 2 : count);
+    case Fault::Does::Flip: {
         std::vector<unsigned char> altered(static_cast<const unsigned char *>(buffer),
                                            static_cast<const unsigned char *>(buffer) + count);
-        altered[count / 2] = static_cast<unsigned char>(~altered[count / 2]);
+        if (count > 0)
+            altered[count / 2] = static_cast<unsigned char>(~altered[count / 2]);
         return write(altered.data(), count);
     }
-    errno = errorOf(*step);
+    case Fault::Does::Pause:
+        pause();
+        return write(buffer, count);
+    case Fault::Does::Fail:
+        break;
+    }
+    errno = step->error;
     return -1;
 }
 
-int faultySync(int fd, SyncFn sync)
+// Puts the swap file at the target's name, as another program would.
+void swapIn()
 {
-    if (!isTarget(fd))
-        return sync(fd);
+    if (!state().swapWith.empty())
+        ::rename(state().swapWith.c_str(), state().target.c_str());
+}
+
+// `call()` does the real call; a step other than a failure runs it as usual.
+// A failure runs `failing()` instead.
+template <typename Call, typename Failing> int faultyCall(Plan &plan, const char *kind, Call &&call, Failing &&failing)
+{
     std::lock_guard lock(state().mutex);
-    const Fault *step = nextStep(state().syncs);
-    if (!step)
-        return sync(fd);
-    logFault("fsync", *step);
-    errno = errorOf(*step);
+    const Fault *step = nextStep(plan, kind);
+    if (step && step->does == Fault::Does::Pause)
+        pause();
+    if (!step || step->does != Fault::Does::Fail)
+        return call();
+    failing();
+    errno = step->error;
     return -1;
+}
+
+template <typename Call> int faultyCall(Plan &plan, const char *kind, Call &&call)
+{
+    return faultyCall(plan, kind, call, [] {});
 }
 
 } // namespace
@@ -219,13 +306,17 @@ ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset)
 int fsync(int fd)
 {
     static const SyncFn next = real<SyncFn>("fsync");
-    return faultySync(fd, next);
+    if (!isTarget(fd))
+        return next(fd);
+    return faultyCall(state().syncs, "fsync", [&] { return next(fd); });
 }
 
 int fdatasync(int fd)
 {
     static const SyncFn next = real<SyncFn>("fdatasync");
-    return faultySync(fd, next);
+    if (!isTarget(fd))
+        return next(fd);
+    return faultyCall(state().syncs, "fsync", [&] { return next(fd); });
 }
 
 // A failed close still releases the descriptor, as on Linux.
@@ -234,16 +325,35 @@ int close(int fd)
     static const SyncFn next = real<SyncFn>("close");
     if (!isTarget(fd))
         return next(fd);
-    std::lock_guard lock(state().mutex);
-    const Fault *step = nextStep(state().closes);
-    const int result = next(fd);
-    if (!step)
-        return result;
-    logFault("close", *step);
-    if (!state().swapWith.empty())
-        ::rename(state().swapWith.c_str(), state().target.c_str());
-    errno = errorOf(*step);
-    return -1;
+    return faultyCall(state().closes, "close", [&] { return next(fd); }, [&] {
+        next(fd);
+        swapIn();
+    });
+}
+
+int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)
+{
+    static const Renameat2Fn next = real<Renameat2Fn>("renameat2");
+    if (toFolder != AT_FDCWD || !isTargetName(to))
+        return next(fromFolder, from, toFolder, to, flags);
+    return faultyCall(state().renames, "renameat2", [&] { return next(fromFolder, from, toFolder, to, flags); },
+                      swapIn);
+}
+
+int link(const char *from, const char *to)
+{
+    static const LinkFn next = real<LinkFn>("link");
+    if (!isTargetName(to))
+        return next(from, to);
+    return faultyCall(state().links, "link", [&] { return next(from, to); });
+}
+
+int unlink(const char *path)
+{
+    static const UnlinkFn next = real<UnlinkFn>("unlink");
+    if (!isTargetName(path))
+        return next(path);
+    return faultyCall(state().unlinks, "unlink", [&] { return next(path); });
 }
 
 } // extern "C"

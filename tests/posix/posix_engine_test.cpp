@@ -1,6 +1,7 @@
 // Engine cases that only POSIX systems can stage: a lowered file-size limit
 // (RLIMIT_FSIZE), links refused by O_NOFOLLOW, a FIFO, folder modes, a file
-// marked immutable (Linux). The portable engine tests are in the folder above.
+// that cannot be removed (immutable, for root). The portable engine tests are
+// in the folder above.
 
 #include "conversion/BrandCatalogue.h"
 #include "conversion/BrandConversion.h"
@@ -34,31 +35,41 @@ using ::testing::ThrowsMessage;
 
 namespace {
 
-// Marks a file immutable while it lives: then not even root can remove it.
-// Empty `reason` when that worked.
-struct ImmutableFile {
-    explicit ImmutableFile(const std::string &path) : fd(::open(path.c_str(), O_RDONLY))
+// Makes a file impossible to remove while it lives, for whichever user runs
+// the test: root, whom no mode stops, gets the file marked immutable (which
+// needs root); any other user gets its folder made read-only. `error` is
+// what removing it then fails with; empty `reason` when that worked.
+struct UnremovableFile {
+    UnremovableFile(const std::string &path, const std::string &folder) : folder(folder)
     {
+        if (::geteuid() != 0) {
+            if (::chmod(folder.c_str(), 0500) != 0)
+                reason = std::strerror(errno);
+            error = EACCES;
+            return;
+        }
+        fd = ::open(path.c_str(), O_RDONLY);
         int flags = 0;
         if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
             reason = std::strerror(errno);
         else if (flags |= FS_IMMUTABLE_FL; ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
             reason = std::strerror(errno);
-        else
-            set = true;
+        error = EPERM;
     }
-    ~ImmutableFile()
+    ~UnremovableFile()
     {
         int flags = 0;
-        if (set && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
             flags &= ~FS_IMMUTABLE_FL;
             ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
         }
         if (fd >= 0)
             ::close(fd);
+        ::chmod(folder.c_str(), 0700);
     }
-    int fd;
-    bool set = false;
+    std::string folder;
+    int fd = -1;
+    int error = 0;
     std::string reason;
 };
 
@@ -146,13 +157,13 @@ TEST(PosixConversion, StagedFileThatStaysIsReportedWithTheBlockWritten)
     const std::unique_ptr<StagedPayload> staged = StagePayload();
     const std::string gps = staged->payloadPath();
     {
-        const ImmutableFile pinned(gps);
-        if (!pinned.set)
-            GTEST_SKIP() << "cannot mark a file immutable here (" << pinned.reason << ")";
+        const UnremovableFile pinned(gps, staged->folder());
+        if (!pinned.reason.empty())
+            GTEST_SKIP() << "cannot make a file unremovable here (" << pinned.reason << ")";
         EXPECT_THAT([&] { WriteBrandBlock(*staged, brandEntry(Brand::FTE).payloadOffset(), image, buffer); },
                     ThrowsMessage<StagedFileLeftBehind>(StrEq("The brand block was written into \"" + image +
-                                                              "\". Cannot remove file \"" + gps +
-                                                              "\". Operation not permitted")));
+                                                              "\". Cannot remove file \"" + gps + "\". " +
+                                                              std::strerror(pinned.error))));
     }
     EXPECT_TRUE(testfiles::readFile(image) ==
                 testfiles::convertedImage(original, testfiles::payloadBlock(brandEntry(Brand::FTE).payloadOffset())));

@@ -19,6 +19,8 @@ namespace pictures {
 namespace {
 const char *const kFontDir = "/usr/share/fonts/truetype/dejavu/";
 QString fontFamily = QStringLiteral("DejaVu Sans");
+// Full hinting drops the circumflex of "î" at 8 px; vertical hinting keeps it.
+QFont::HintingPreference textHinting = QFont::PreferVerticalHinting;
 } // namespace
 
 
@@ -39,13 +41,17 @@ bool loadFonts()
     return loaded;
 }
 
+void setTextHinting(QFont::HintingPreference hinting)
+{
+    textHinting = hinting;
+}
+
 QFont font(int px, bool bold)
 {
     QFont f(fontFamily);
     f.setPixelSize(px);
     f.setBold(bold);
-    // Full hinting drops the circumflex of "î" at 8 px; vertical hinting keeps it.
-    f.setHintingPreference(QFont::PreferVerticalHinting);
+    f.setHintingPreference(textHinting);
     return f;
 }
 

@@ -23,6 +23,9 @@ namespace pictures {
 bool loadFonts();
 
 QFont font(int px, bool bold = false);
+// How the text's outlines are fitted to the pixel grid; the test draws with
+// each, as fonts rendered elsewhere may be.
+void setTextHinting(QFont::HintingPreference hinting);
 void text(QPainter &p, const QRectF &r, int flags, const QString &s, const QFont &f, const QColor &c);
 QColor rgb(unsigned v, int alpha = 255);
 QPolygonF starShape(QPointF c, double outer, double inner, int points = 5);
