@@ -7,7 +7,6 @@
 // system.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -62,12 +61,6 @@ inline void setEnvironment(const char *name, const std::string *value)
     else
         ::unsetenv(name);
 #endif
-}
-
-// Gives `path` a last change `age` before now, as a later run finds it.
-inline void makeOlder(const std::string &path, std::chrono::seconds age)
-{
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
 }
 
 // Where the system's temporary location is set: GetTempPathW reads TMP first.

@@ -5,6 +5,7 @@
 #include "platform/ResourceStream.h"
 #include "platform/StreamError.h"
 #include "PayloadResource.h"
+#include "FileAge.h"
 #include "Sandbox.h"
 #include "SystemTexts.h"
 

@@ -17,6 +17,7 @@
 #include "window/WindowTexts.h"
 
 #include "PayloadResource.h"
+#include "FileAge.h"
 #include "Sandbox.h"
 #include "TestFiles.h"
 #include "cli/Program.h"
