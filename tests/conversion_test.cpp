@@ -40,7 +40,8 @@ TEST_F(Conversion, EachBrandLandsInTheSlotAndNothingElseChanges)
         testfiles::writeFile(image, original);
         const std::unique_ptr<StagedPayload> staged = StagePayload();
         WriteBrandBlock(*staged, entry.payloadOffset(), image, buffer);
-        EXPECT_EQ(testfiles::Sandbox::entries(staged->folder()).size(), 0) << "tmp.gps is deleted";
+        EXPECT_EQ(testfiles::Sandbox::entries(staged->folder()), std::vector<std::string>{platform::PrivateFolder::kInUseName})
+            << "tmp.gps is deleted";
 
         const Bytes block = testfiles::payloadBlock(entry.payloadOffset());
         EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), block);

@@ -22,6 +22,7 @@ struct Launch {
 struct Outcome {
     bool finished = false; // false: still running after the time limit, and killed
     int exitCode = -1;     // the exit status; -1 when killed by a signal
+    int signal = 0;        // the signal that ended it, if one did
     std::string out, err;
 };
 

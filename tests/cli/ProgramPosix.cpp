@@ -92,6 +92,7 @@ Outcome run(const Launch &launch, int limitSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     outcome.out = readWhole(outPath);
     outcome.err = readWhole(errPath);
     return outcome;

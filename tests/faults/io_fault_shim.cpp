@@ -31,11 +31,26 @@
 // Kinds on descriptors: "write" (write, pwrite, pwrite64), "fsync" (fsync,
 // fdatasync), "close". Kinds on names in VORA_FAULT_FILE's folder:
 // "renameat2" (by its new name), "link" (by its new name), "unlink".
+//
+// Apart from the faults, a kill at one step of a conversion (see killPoint):
+//   VORA_KILL_AT     "K before" or "K after": the process ends itself with
+//                    SIGKILL at its K-th counted call (from 1), before the call
+//                    reaches the system or right after it returns
+//   VORA_KILL_COUNT  every counted call is appended here as one line ("open
+//                    <path>", "pwrite", ...), so that a test can count them
+// Counted, from the first mkdtemp on (a conversion's first step is making its
+// staging folder): open, openat, write, pwrite, fsync, fdatasync, close,
+// flock, rename, renameat, renameat2, unlink, unlinkat, mkdir, mkdtemp, rmdir.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdarg>
 
 #include <cerrno>
 #include <cstdio>
@@ -200,6 +215,71 @@ void pause()
     ::close(resume);
 }
 
+// ---- Kill points.
+
+using OpenFn = int (*)(const char *, int, ...);
+
+struct KillPlan {
+    std::size_t at = 0; // 0: no kill
+    bool after = false;
+    std::string countPath;
+    bool counting = false; // from the first mkdtemp on
+    std::size_t calls = 0;
+    std::mutex mutex;
+
+    KillPlan()
+    {
+        if (const char *plan = std::getenv("VORA_KILL_AT")) {
+            std::istringstream words(plan);
+            std::string when;
+            words >> at >> when;
+            after = when == "after";
+        }
+        if (const char *count = std::getenv("VORA_KILL_COUNT"))
+            countPath = count;
+    }
+};
+
+KillPlan &killPlan()
+{
+    static KillPlan plan;
+    return plan;
+}
+
+// One counted call; `run` makes the real one. The process dies at the
+// planned call, before or after it.
+template <typename Run> auto killPoint(const char *kind, const char *path, Run &&run)
+{
+    KillPlan &plan = killPlan();
+    std::unique_lock lock(plan.mutex);
+    if (std::strcmp(kind, "mkdtemp") == 0)
+        plan.counting = true;
+    if (!plan.counting) {
+        lock.unlock();
+        return run();
+    }
+    const std::size_t index = ++plan.calls;
+    if (!plan.countPath.empty()) {
+        static const OpenFn realOpen = real<OpenFn>("open");
+        static const WriteFn realWrite = real<WriteFn>("write");
+        static const SyncFn realClose = real<SyncFn>("close");
+        const int fd = realOpen(plan.countPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const std::string line = std::string(kind) + (path ? std::string(" ") + path : std::string()) + "\n";
+            realWrite(fd, line.data(), line.size());
+            realClose(fd);
+        }
+    }
+    const bool killHere = index == plan.at;
+    lock.unlock();
+    if (killHere && !plan.after)
+        ::raise(SIGKILL);
+    const auto result = run();
+    if (killHere)
+        ::raise(SIGKILL);
+    return result;
+}
+
 // True for a descriptor open for writing on the target file.
 bool isTarget(int fd)
 {
@@ -288,58 +368,141 @@ extern "C" {
 ssize_t write(int fd, const void *buffer, size_t count)
 {
     static const WriteFn next = real<WriteFn>("write");
-    return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n); });
+    return killPoint("write", nullptr, [&] {
+        return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n); });
+    });
 }
 
 ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset)
 {
     static const PwriteFn next = real<PwriteFn>("pwrite");
-    return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n, offset); });
+    return killPoint("pwrite", nullptr, [&] {
+        return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n, offset); });
+    });
 }
 
 ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset)
 {
     static const PwriteFn next = real<PwriteFn>("pwrite64");
-    return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n, offset); });
+    return killPoint("pwrite", nullptr, [&] {
+        return faultyWrite(fd, buffer, count, [&](const void *data, size_t n) { return next(fd, data, n, offset); });
+    });
 }
 
 int fsync(int fd)
 {
     static const SyncFn next = real<SyncFn>("fsync");
-    if (!isTarget(fd))
-        return next(fd);
-    return faultyCall(state().syncs, "fsync", [&] { return next(fd); });
+    return killPoint("fsync", nullptr, [&] {
+        if (!isTarget(fd))
+            return next(fd);
+        return faultyCall(state().syncs, "fsync", [&] { return next(fd); });
+    });
 }
 
 int fdatasync(int fd)
 {
     static const SyncFn next = real<SyncFn>("fdatasync");
-    if (!isTarget(fd))
-        return next(fd);
-    return faultyCall(state().syncs, "fsync", [&] { return next(fd); });
+    return killPoint("fdatasync", nullptr, [&] {
+        if (!isTarget(fd))
+            return next(fd);
+        return faultyCall(state().syncs, "fsync", [&] { return next(fd); });
+    });
 }
 
 // A failed close still releases the descriptor, as on Linux.
 int close(int fd)
 {
     static const SyncFn next = real<SyncFn>("close");
-    if (!isTarget(fd))
-        return next(fd);
-    return faultyCall(state().closes, "close", [&] { return next(fd); }, [&] {
-        next(fd);
-        swapIn();
+    return killPoint("close", nullptr, [&] {
+        if (!isTarget(fd))
+            return next(fd);
+        return faultyCall(state().closes, "close", [&] { return next(fd); }, [&] {
+            next(fd);
+            swapIn();
+        });
     });
+}
+
+// ---- Calls that are only counted, for the kill points.
+
+// The mode is there when the flags create a file.
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+}
+
+int open(const char *path, int flags, ...)
+{
+    static const OpenFn next = real<OpenFn>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return killPoint("open", path, [&] { return next(path, flags, mode); });
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static const OpenFn next = real<OpenFn>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return killPoint("open", path, [&] { return next(path, flags, mode); });
+}
+
+using OpenatFn = int (*)(int, const char *, int, ...);
+
+int openat(int folder, const char *path, int flags, ...)
+{
+    static const OpenatFn next = real<OpenatFn>("openat");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return killPoint("openat", path, [&] { return next(folder, path, flags, mode); });
+}
+
+int openat64(int folder, const char *path, int flags, ...)
+{
+    static const OpenatFn next = real<OpenatFn>("openat64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return killPoint("openat", path, [&] { return next(folder, path, flags, mode); });
+}
+
+int flock(int fd, int operation)
+{
+    static const auto next = real<int (*)(int, int)>("flock");
+    return killPoint("flock", nullptr, [&] { return next(fd, operation); });
+}
+
+int rename(const char *from, const char *to)
+{
+    static const auto next = real<int (*)(const char *, const char *)>("rename");
+    return killPoint("rename", to, [&] { return next(from, to); });
+}
+
+int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    static const auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
+    return killPoint("renameat", to, [&] { return next(fromFolder, from, toFolder, to); });
 }
 
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)
 {
     static const Renameat2Fn next = real<Renameat2Fn>("renameat2");
-    if (toFolder != AT_FDCWD || !isTargetName(to))
-        return next(fromFolder, from, toFolder, to, flags);
-    return faultyCall(state().renames, "renameat2", [&] { return next(fromFolder, from, toFolder, to, flags); },
-                      swapIn);
+    return killPoint("renameat2", to, [&] {
+        if (toFolder != AT_FDCWD || !isTargetName(to))
+            return next(fromFolder, from, toFolder, to, flags);
+        return faultyCall(state().renames, "renameat2", [&] { return next(fromFolder, from, toFolder, to, flags); },
+                          swapIn);
+    });
 }
 
+// Not counted: it runs only when renameat2 fails.
 int link(const char *from, const char *to)
 {
     static const LinkFn next = real<LinkFn>("link");
@@ -351,9 +514,35 @@ int link(const char *from, const char *to)
 int unlink(const char *path)
 {
     static const UnlinkFn next = real<UnlinkFn>("unlink");
-    if (!isTargetName(path))
-        return next(path);
-    return faultyCall(state().unlinks, "unlink", [&] { return next(path); });
+    return killPoint("unlink", path, [&] {
+        if (!isTargetName(path))
+            return next(path);
+        return faultyCall(state().unlinks, "unlink", [&] { return next(path); });
+    });
+}
+
+int unlinkat(int folder, const char *path, int flags)
+{
+    static const auto next = real<int (*)(int, const char *, int)>("unlinkat");
+    return killPoint("unlinkat", path, [&] { return next(folder, path, flags); });
+}
+
+int mkdir(const char *path, mode_t mode)
+{
+    static const auto next = real<int (*)(const char *, mode_t)>("mkdir");
+    return killPoint("mkdir", path, [&] { return next(path, mode); });
+}
+
+char *mkdtemp(char *pattern)
+{
+    static const auto next = real<char *(*)(char *)>("mkdtemp");
+    return killPoint("mkdtemp", nullptr, [&] { return next(pattern); });
+}
+
+int rmdir(const char *path)
+{
+    static const auto next = real<int (*)(const char *)>("rmdir");
+    return killPoint("rmdir", path, [&] { return next(path); });
 }
 
 } // extern "C"
