@@ -6,13 +6,16 @@
 #   bash scripts/build.sh --window  the window alone (vora_gui), with only the
 #                                   window's packages
 #
-# It configures every time (a few seconds), so that a build/ first made for
-# the window alone takes in the parts whose packages came later.
+# The window alone configures build/ once; everything configures it again
+# each time, so that a build/ first made for the window takes in the parts
+# whose packages came later.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --window ]; then
     bash scripts/install-packages.sh window
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORA_REQUIRE_ALL_PARTS=OFF
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
     cmake --build build -j"$(nproc)" --target vora_gui
 else
     bash scripts/install-packages.sh window cli tests display benchmarks
