@@ -12,8 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-bash scripts/install-packages.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVORA_BUILD_BENCHMARKS=ON >/dev/null
+bash scripts/install-packages.sh window cli display benchmarks windows wine
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVORA_BUILD_BENCHMARKS=ON \
+    -DVORA_REQUIRE_ALL_PARTS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target engine_bench cli_bench vora_brand startup_bench bare_window text_window vora_gui \
     make_dib >/dev/null
 

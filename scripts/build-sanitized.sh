@@ -4,9 +4,9 @@
 # seed corpus; no benchmarks, no packages. Later runs build incrementally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh
+bash scripts/install-packages.sh window cli tests display sanitizers
 if [ ! -f build-asan/CMakeCache.txt ]; then
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DVORA_SANITIZE=ON -DVORA_FUZZ=ON -DVORA_BUILD_BENCHMARKS=OFF
+        -DVORA_SANITIZE=ON -DVORA_FUZZ=ON -DVORA_BUILD_BENCHMARKS=OFF -DVORA_REQUIRE_ALL_PARTS=ON
 fi
 cmake --build build-asan -j"$(nproc)"

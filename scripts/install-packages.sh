@@ -1,28 +1,58 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the tests and the
-# window need and the machine lacks. Installs nothing when all is there.
+# Installs, from Debian's packages, those of the named groups that the
+# machine lacks; every group when none is named. Installs nothing when all
+# is there.
+#
+#   bash scripts/install-packages.sh [GROUP...]
 set -euo pipefail
 
-packages=(
-    cmake make g++ pkg-config          # the build
-    qt6-base-dev zlib1g-dev            # the program
-    libcli11-dev nlohmann-json3-dev    # vora_brand's arguments and JSON
-    libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
-    libx11-dev libxdamage-dev          # the start-up benchmark watches the window's map and paint
-    xvfb xdotool x11-utils imagemagick # tests in a real window, screenshots
-    x11-xserver-utils                  # xmodmap: letters beyond ASCII on keys of their own, for typing them
-    fonts-dejavu-core fonts-comic-neue # the window's fonts
-    desktop-file-utils appstream       # validating the desktop entry and metainfo
-    dpkg-dev file lintian              # the .deb: dpkg-shlibdeps, dpkg-deb, its check
-    clang libclang-rt-dev llvm         # the sanitizer build and libFuzzer; llvm-symbolizer names the frames
+# One group per purpose; each script asks for those it needs.
+declare -A groups=(
+    # Building the window and running it (scripts/run.sh).
+    [window]="cmake make g++ pkg-config qt6-base-dev zlib1g-dev
+              fonts-dejavu-core fonts-comic-neue" # the window's fonts
+    # vora_brand's arguments and JSON.
+    [cli]="libcli11-dev nlohmann-json3-dev"
+    [tests]="libgtest-dev libgmock-dev
+             imagemagick x11-utils                 # screenshots and window properties in the real-window tests
+             x11-xserver-utils"                    # xmodmap: letters beyond ASCII on keys of their own, for typing them
+    # An X server of our own and the programs that drive it (the real-window
+    # tests, the start-up benchmark); libx11-dev for xdnd_drop and startup_bench.
+    [display]="xvfb xdotool libx11-dev"
+    # Making the .deb: dpkg-shlibdeps, dpkg-deb; and checking it.
+    [packaging]="dpkg-dev file desktop-file-utils appstream lintian"
+    # The Windows build: the cross compiler and zlib for it.
+    [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev"
+    # Running the Windows programs; Wine's fonts (Tahoma, Marlett, MS Sans
+    # Serif) for the window's tests under it.
+    [wine]="wine64 fonts-wine"
+    # The sanitizer build and libFuzzer; llvm-symbolizer names the frames.
+    [sanitizers]="clang libclang-rt-dev llvm"
+    # Google Benchmark; the start-up benchmark watches the window's map and paint.
+    [benchmarks]="libbenchmark-dev libxdamage-dev"
 )
-# The Windows build and its tests under Wine, without what these packages
-# merely recommend (Wine's 32-bit half, its desktop integration).
-lean_packages=(
-    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev # the cross compiler and zlib for it
-    wine64                                        # runs the Windows tests
-    fonts-wine                                    # Tahoma, Marlett and MS Sans Serif for the window's tests under Wine
-)
+# Installed without what they merely recommend (Wine's 32-bit half, its
+# desktop integration; for the window, GTK's platform theme and OpenGL's
+# headers, which it does not use).
+lean_groups=" window windows wine "
+
+if [ $# -eq 0 ]; then
+    set -- "${!groups[@]}"
+fi
+packages=()
+lean_packages=()
+for group in "$@"; do
+    if [ -z "${groups[$group]+set}" ]; then
+        echo "install-packages.sh: no group '$group'; groups: ${!groups[*]}" >&2
+        exit 2
+    fi
+    mapfile -t members < <(sed 's/#.*//' <<<"${groups[$group]}" | tr -s ' \n' '\n' | sed '/^$/d')
+    if [[ $lean_groups == *" $group "* ]]; then
+        lean_packages+=("${members[@]}")
+    else
+        packages+=("${members[@]}")
+    fi
+done
 
 not_installed() {
     local package

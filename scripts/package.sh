@@ -6,9 +6,9 @@
 # published to put the screenshot in the metainfo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh
+bash scripts/install-packages.sh window cli packaging windows
 cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVORA_BUILD_BENCHMARKS=OFF \
-    -DVORA_SCREENSHOT_URL="${VORA_SCREENSHOT_URL:-}" >/dev/null
+    -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_SCREENSHOT_URL="${VORA_SCREENSHOT_URL:-}" >/dev/null
 cmake --build build-pkg -j"$(nproc)"
 rm -f build-pkg/*.deb
 (cd build-pkg && cpack -G DEB >/dev/null)
@@ -19,7 +19,7 @@ realpath "${debs[0]}"
 # The payload comes from build-pkg's generator, and the window's pictures
 # from its make_dib, so no Wine is needed here.
 cmake -S . -B build-win-pkg -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DVORA_LINUX_BUILD="$PWD/build-pkg" >/dev/null
+    -DBUILD_TESTING=OFF -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_LINUX_BUILD="$PWD/build-pkg" >/dev/null
 cmake --build build-win-pkg -j"$(nproc)" --target vora_gui vora_brand
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win-pkg/CMakeCache.txt)
 staging=build-win-pkg/zip/vora_gui-$version-windows-x86_64

@@ -8,6 +8,7 @@
 # each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-packages.sh window cli tests display packaging windows wine sanitizers benchmarks
 times=()
 stage() {
     local name=$1 start=$SECONDS
@@ -19,7 +20,7 @@ stage() {
 windows_build() {
     if [ ! -f build-win/CMakeCache.txt ]; then
         cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DVORA_LINUX_BUILD="$PWD/build"
+            -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_LINUX_BUILD="$PWD/build"
     fi
     cmake --build build-win -j"$(nproc)"
 }
