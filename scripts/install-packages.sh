@@ -23,9 +23,10 @@ lean_packages=(
     wine64                                        # runs the Windows tests
     fonts-wine                                    # Tahoma, Marlett and MS Sans Serif for the window's tests under Wine
 )
-# A headless Wayland desktop (Weston, Qt's Wayland backend) for the app id
-# the window sends.
-lean_packages+=(weston qt6-wayland)
+# Release files anyone can check: diffoscope (and unzip) to show where two
+# builds differ; and a headless Wayland desktop (Weston, Qt's Wayland backend)
+# for the app id the window sends.
+lean_packages+=(diffoscope-minimal unzip weston qt6-wayland)
 
 not_installed() {
     local package
