@@ -23,10 +23,11 @@ lean_packages=(
     wine64                                        # runs the Windows tests
     fonts-wine                                    # Tahoma, Marlett and MS Sans Serif for the window's tests under Wine
 )
-# Release files anyone can check: diffoscope (and unzip) to show where two
-# builds differ; and a headless Wayland desktop (Weston, Qt's Wayland backend)
-# for the app id the window sends.
-lean_packages+=(diffoscope-minimal unzip weston qt6-wayland)
+# Release files anyone can check: strip-nondeterminism for the zip's member
+# times, diffoscope (and unzip) to show where two builds differ; and a
+# headless Wayland desktop (Weston, Qt's Wayland backend) for the app id the
+# window sends.
+lean_packages+=(strip-nondeterminism diffoscope-minimal unzip weston qt6-wayland)
 
 not_installed() {
     local package

@@ -45,12 +45,13 @@ x86_64-w64-mingw32-strip -o "$staging/vora_brand.exe" build-win-pkg/cli/vora_bra
 cp README.md LICENSE "$staging/"
 chmod 755 "$staging" "$staging"/*.exe
 chmod 644 "$staging/README.md" "$staging/LICENSE"
-# The files (no folder entry, which would add them twice) in a fixed order,
-# with the commit's time: in UTC, as the zip's DOS time fields are written
-# in the local time zone.
-mtime=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')
+# The files (no folder entry, which would add them twice) in a fixed order.
+# cmake -E tar writes each file's access and change times and its modified
+# time in the local time zone: strip-nondeterminism sets them all to the
+# commit's time.
 (cd build-win-pkg/zip && find "$name" -type f | LC_ALL=C sort >members &&
-    TZ=UTC cmake -E tar cf "$name.zip" --format=zip --mtime="$mtime" --files-from=members)
+    cmake -E tar cf "$name.zip" --format=zip --files-from=members)
+strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "build-win-pkg/zip/$name.zip" >/dev/null
 
 mkdir build-release
 cp "${debs[0]}" "build-win-pkg/zip/$name.zip" build-release/

@@ -36,7 +36,7 @@ compare() { # what first second
         echo "ok: $1 is the same in both builds"
     else
         echo "FAIL: $1 differs between the builds; diffoscope:"
-        diffoscope --text - --max-text-report-size 200000 "$2" "$3" | head -n 300 | sed 's/^/    /' || true
+        diffoscope --text - --max-text-report-size 200000 "$2" "$3" | head -n 150 | sed 's/^/    /' || true
         fail=1
     fi
 }
