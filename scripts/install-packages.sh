@@ -19,8 +19,14 @@ declare -A groups=(
     # An X server of our own and the programs that drive it (the real-window
     # tests, the start-up benchmark); libx11-dev for xdnd_drop and startup_bench.
     [display]="xvfb xdotool libx11-dev"
-    # Making the .deb: dpkg-shlibdeps, dpkg-deb; and checking it.
-    [packaging]="dpkg-dev file desktop-file-utils appstream lintian"
+    # Making the release (scripts/package.sh): the .deb with dpkg-shlibdeps
+    # and dpkg-deb; strip-nondeterminism sets the zip's member times.
+    [packaging]="dpkg-dev file strip-nondeterminism"
+    # Checking it (the tests): the desktop entry, the metainfo and the .deb;
+    # a headless Wayland desktop (Weston, Qt's Wayland backend) to read the
+    # app id the window sends; diffoscope (and unzip for it) to show where two
+    # builds of the release differ.
+    [package-checks]="desktop-file-utils appstream lintian weston qt6-wayland diffoscope-minimal unzip"
     # The Windows build: the cross compiler and zlib for it.
     [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev"
     # Running the Windows programs; Wine's fonts (Tahoma, Marlett, MS Sans
@@ -33,8 +39,9 @@ declare -A groups=(
 )
 # Installed without what they merely recommend (Wine's 32-bit half, its
 # desktop integration; for the window, GTK's platform theme and OpenGL's
-# headers, which it does not use).
-lean_groups=" window windows wine "
+# headers, which it does not use; for Weston and diffoscope, the desktop and
+# the many format tools they suggest).
+lean_groups=" window windows wine package-checks "
 
 if [ $# -eq 0 ]; then
     set -- "${!groups[@]}"

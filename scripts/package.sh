@@ -1,34 +1,60 @@
 #!/usr/bin/env bash
-# Builds the .deb: a Release build of its own in build-pkg/, then cpack -G DEB.
-# Then the Windows zip: vora_gui.exe and vora_brand.exe from a Release cross
-# build in build-win-pkg/, with README.md and LICENSE. Prints the two paths. Set
-# VORA_SCREENSHOT_URL to the https address where docs/screenshot.png is
+# The release: the .deb (a Release build of its own in build-pkg/, cpack -G
+# DEB) and the Windows zip (vora_gui.exe and vora_brand.exe from a Release
+# cross build in build-win-pkg/, with README.md and LICENSE), copied with
+# their SHA256SUMS into build-release/. Prints the paths of the three files.
+# Set VORA_SCREENSHOT_URL to the https address where docs/screenshot.png is
 # published to put the screenshot in the metainfo.
+#
+# The same commit gives the same bytes wherever and whenever it is built:
+# both builds start from empty folders, with the paths of the folders mapped
+# out (cmake/reproducible.cmake), and every time stamp is SOURCE_DATE_EPOCH,
+# the last commit's time unless it is set already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh window cli packaging windows
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || {
+        echo "no SOURCE_DATE_EPOCH, and no git history to take the last commit's time from" >&2
+        exit 1
+    }
+fi
+export SOURCE_DATE_EPOCH
+# The modes of the files the builds write do not follow the caller's umask.
+umask 022
+
+rm -rf build-pkg build-win-pkg build-release
 cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVORA_BUILD_BENCHMARKS=OFF \
-    -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_SCREENSHOT_URL="${VORA_SCREENSHOT_URL:-}" >/dev/null
+    -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON \
+    -DVORA_SCREENSHOT_URL="${VORA_SCREENSHOT_URL:-}" >/dev/null
 cmake --build build-pkg -j"$(nproc)"
-rm -f build-pkg/*.deb
 (cd build-pkg && cpack -G DEB >/dev/null)
 debs=(build-pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "cpack made no single .deb in build-pkg/" >&2; exit 1; }
-realpath "${debs[0]}"
 
 # The payload comes from build-pkg's generator, and the window's pictures
 # from its make_dib, so no Wine is needed here.
 cmake -S . -B build-win-pkg -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_LINUX_BUILD="$PWD/build-pkg" >/dev/null
+    -DBUILD_TESTING=OFF -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON -DVORA_LINUX_BUILD="$PWD/build-pkg" >/dev/null
 cmake --build build-win-pkg -j"$(nproc)" --target vora_gui vora_brand
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win-pkg/CMakeCache.txt)
-staging=build-win-pkg/zip/vora_gui-$version-windows-x86_64
-rm -rf build-win-pkg/zip
+name=vora_gui-$version-windows-x86_64
+staging=build-win-pkg/zip/$name
 mkdir -p "$staging"
 x86_64-w64-mingw32-strip -o "$staging/vora_gui.exe" build-win-pkg/app_win32/vora_gui.exe
 x86_64-w64-mingw32-strip -o "$staging/vora_brand.exe" build-win-pkg/cli/vora_brand.exe
 cp README.md LICENSE "$staging/"
-zip=build-win-pkg/vora_gui-$version-windows-x86_64.zip
-rm -f "$zip"
-(cd build-win-pkg/zip && cmake -E tar cf "../$(basename "$zip")" --format=zip "$(basename "$staging")")
-realpath "$zip"
+chmod 755 "$staging" "$staging"/*.exe
+chmod 644 "$staging/README.md" "$staging/LICENSE"
+# The files (no folder entry, which would add them twice) in a fixed order.
+# cmake -E tar writes each file's access and change times and its modified
+# time in the local time zone: strip-nondeterminism sets them all to the
+# commit's time.
+(cd build-win-pkg/zip && find "$name" -type f | LC_ALL=C sort >members &&
+    cmake -E tar cf "$name.zip" --format=zip --files-from=members)
+strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "build-win-pkg/zip/$name.zip" >/dev/null
+
+mkdir build-release
+cp "${debs[0]}" "build-win-pkg/zip/$name.zip" build-release/
+(cd build-release && sha256sum -- *.deb *.zip >SHA256SUMS)
+realpath build-release/*.deb build-release/*.zip build-release/SHA256SUMS

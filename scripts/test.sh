@@ -3,12 +3,14 @@
 # offscreen, and the tests that need a real X server start their own Xvfb.
 # Then the Windows programs, cross-built with MinGW-w64 into build-win/, and
 # their tests under Wine (in a Wine prefix inside build-win/). Then the
-# instrumented build (build-asan/): every test again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the bounded fuzzing. Ends with the time
-# each stage took.
+# release, built twice from clones of the last commit and compared byte for
+# byte (tests/release/reproducible_test.sh). Then the instrumented build
+# (build-asan/): every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the bounded fuzzing. Ends with the time each
+# stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-packages.sh window cli tests display packaging windows wine sanitizers benchmarks
+bash scripts/install-packages.sh window cli tests display packaging package-checks windows wine sanitizers benchmarks
 times=()
 stage() {
     local name=$1 start=$SECONDS
@@ -38,6 +40,9 @@ stage "tests" ctest --test-dir build --output-on-failure -j2
 echo "== Windows (MinGW-w64 cross build, tests under Wine)"
 stage "Windows build" windows_build
 stage "Windows tests" windows_tests
+
+echo "== The release, built twice from the last commit, the same bytes"
+stage "same release" bash tests/release/reproducible_test.sh
 
 echo "== Sanitizers (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and bounded fuzzing"
 stage "sanitized build" bash scripts/build-sanitized.sh

@@ -2,15 +2,17 @@
 # Installs the build tree $1 under /usr into a temporary DESTDIR and checks the
 # files, the desktop entry and the metainfo (with their validators), that the
 # metainfo validates with a screenshot too ($2 writes it), and that the
-# installed entry's Exec line starts the tool with the window class the entry
-# names.
+# installed entry's Exec line starts the tool with the names a desktop matches
+# with the entry: the window class under X11, the app id under Wayland.
 set -euo pipefail
 build=$(realpath "$1")
 metainfo_script=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../xvfb.sh"
+. "$here/../wayland.sh"
 
 gui_test_begin
+trap 'stop_process "$app"; wayland_stop; xvfb_stop; rm -rf "$scratch"' EXIT
 work=$scratch
 
 fail=0
@@ -57,8 +59,6 @@ for size in 16 32 48 64 128 256; do
     icon=$dest/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     check "icon ${size}px" "PNG image data, $size x $size" "$(file -b "$icon" | cut -d, -f1,2)"
 done
-# The executable passes the same id to setDesktopFileName (a UTF-16 literal).
-check "desktop file name in vora_gui" "$id" "$(strings -el "$dest/usr/bin/vora_gui" | grep -Fx "$id" | head -n1)"
 
 # The command line runs where it is installed, its version the changelog's
 # latest; the manual pages render without a warning from man or groff.
@@ -93,4 +93,22 @@ else
     cat "$work/app.log"
     fail=1
 fi
+stop_process "$app"
+app=
+xvfb_stop
+
+# Under Wayland the desktop finds the entry by the app id the window sends
+# the compositor (xdg_toplevel.set_app_id, Qt's desktop file name), which
+# WAYLAND_DEBUG shows as the program sends it.
+wayland_start "$work/wayland"
+(cd "$work/run" && QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client exec "${command[@]}") >"$work/wayland.log" 2>&1 &
+app=$!
+app_id=
+for i in $(seq 1 600); do # bounded only to end a hang
+    app_id=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$work/wayland.log" | head -n1)
+    [ -z "$app_id" ] && kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+check "Wayland app id = desktop entry's name" "$id" "$app_id"
+[ -n "$app_id" ] || grep -v '^\[' "$work/wayland.log" | tail -n 20
 exit $fail
