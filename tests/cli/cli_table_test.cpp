@@ -53,9 +53,9 @@ struct Settings {
     // The system's wording of the failures the table provokes: this
     // system's, or with --reasons FILE ("name=text" lines) that of the system
     // the program runs on (vora_brand.exe under Wine: tests/windows/).
-    std::map<std::string, std::string> reasons = {{"{no such file}", testfiles::reason::kNoSuchFile},
-                                                  {"{no such folder}", testfiles::reason::kNoSuchFolder},
-                                                  {"{is a folder}", testfiles::reason::kIsAFolder}};
+    std::map<std::string, std::string> reasons = {{"{no such file}", testfiles::reason::noSuchFile()},
+                                                  {"{no such folder}", testfiles::reason::noSuchFolder()},
+                                                  {"{is a folder}", testfiles::reason::isAFolder()}};
 } settings;
 
 // ---- The files a case starts with.
