@@ -15,6 +15,7 @@ packages=(
     desktop-file-utils appstream       # validating the desktop entry and metainfo
     dpkg-dev file lintian              # the .deb: dpkg-shlibdeps, dpkg-deb, its check
     clang libclang-rt-dev llvm         # the sanitizer build and libFuzzer; llvm-symbolizer names the frames
+    locales libc-l10n                  # the tests in German: localedef and de_DE's source; the C library's German texts
 )
 # The Windows build and its tests under Wine, without what these packages
 # merely recommend (Wine's 32-bit half, its desktop integration).

@@ -5,6 +5,7 @@
 #include "PayloadResource.h"
 #include "Sandbox.h"
 #include "ScriptedDialogs.h"
+#include "SystemTexts.h"
 #include "window/WindowTexts.h"
 
 #include <QAccessible>
@@ -44,6 +45,12 @@ using qtwindow::qtText;
 const QString kRecognized = qtText(window::kRecognizedMessage);
 const QString kSuccess = qtText(window::kSuccessMessage);
 const QString kTitle = qtText(window::kApplicationTitle);
+
+// The system's reason for `error`, in the language the window gives it in.
+QString reason(int error)
+{
+    return QString::fromStdString(testfiles::reason::systemText(error));
+}
 
 struct Fixture {
     testfiles::Sandbox sandbox;
@@ -411,10 +418,10 @@ void WindowTest::filesThatCannotBeOpened()
     f.form.RadioButton1->setChecked(true);
 
     const QStringList expected = {
-        "Cannot open file \"" + missing + "\". No such file or directory.",
-        "Cannot open file \"" + folder + "\". Is a directory.",
+        "Cannot open file \"" + missing + "\". " + reason(ENOENT) + ".",
+        "Cannot open file \"" + folder + "\". " + reason(EISDIR) + ".",
         "Cannot open file \"" + large + "\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a firmware image.",
-        "Cannot open file \"" + accented + "\". No such file or directory.",
+        "Cannot open file \"" + accented + "\". " + reason(ENOENT) + ".",
     };
     QVERIFY(accented.contains(QStringLiteral("r\u00E9cepteur \u2014 copie.bin")));
     for (const QString &path : {missing, folder, large, accented})
@@ -564,9 +571,9 @@ void WindowTest::conversionFaults()
     QVERIFY(testfiles::readFile(image) == original);
 
     const QStringList expected = {
-        "Cannot open file \"" + path + "\". No such file or directory.",
-        "Cannot open file \"" + path + "\". Is a directory.",
-        QStringLiteral("Stream write error. File too large."),
+        "Cannot open file \"" + path + "\". " + reason(ENOENT) + ".",
+        "Cannot open file \"" + path + "\". " + reason(EISDIR) + ".",
+        "Stream write error. " + reason(EFBIG) + ".",
     };
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), expected);
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
@@ -631,7 +638,7 @@ void WindowTest::dropFilesThatAreNotRecognizedOrMissing()
     const QString missing = QString::fromStdString(f.sandbox.path("missing.bin"));
     QVERIFY(f.drop(*filesDrag({missing})));
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
-             QStringList{"Cannot open file \"" + missing + "\". No such file or directory."});
+             QStringList{"Cannot open file \"" + missing + "\". " + reason(ENOENT) + "."});
     QCOMPARE(f.dialogs.shown.last().caption, kTitle);
     QCOMPARE(f.form.Edit1->text(), good);
 
