@@ -263,18 +263,18 @@ void WindowTest::layout()
         QCOMPARE(button->text(), caption);
     QCOMPARE(control->font().pixelSize(), fontPixels);
     QCOMPARE(control->font().bold(), bold);
-    // The face drawn is the one the named family gives: the family itself
-    // where it is installed (then asked for by that name), and elsewhere what
-    // the system puts in its place ("Comic Neue" for the captions).
-    const QStringList named = bold ? QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")}
-                                   : QStringList{QStringLiteral("MS Sans Serif")};
-    QFont asNamed;
-    asNamed.setFamilies(named);
-    asNamed.setPixelSize(fontPixels);
-    asNamed.setBold(bold);
-    QCOMPARE(QFontInfo(control->font()).family(), QFontInfo(asNamed).family());
-    if (QFontDatabase::families().contains(named.constFirst()))
-        QCOMPARE(control->font().families().constFirst(), named.constFirst());
+    // The face drawn is the named family where it is installed (then asked
+    // for by that name). Elsewhere it is the stand-in: Comic Neue for the
+    // captions' Comic Sans MS, the system's general font for the form's MS
+    // Sans Serif.
+    const QString named = bold ? QStringLiteral("Comic Sans MS") : QStringLiteral("MS Sans Serif");
+    QString drawn = bold ? QStringLiteral("Comic Neue")
+                         : QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    if (QFontDatabase::families().contains(named, Qt::CaseInsensitive)) {
+        QCOMPARE(control->font().families().constFirst(), named);
+        drawn = named;
+    }
+    QCOMPARE(QFontInfo(control->font()).family(), drawn);
     if (name == QLatin1String("SpeedButton1"))
         QCOMPARE(static_cast<QToolButton *>(control)->icon().pixmap(QSize(28, 24)).size(), QSize(28, 24));
 }
