@@ -41,6 +41,9 @@ using testfiles::Bytes;
 
 namespace {
 
+// HOME and the XDG folders: a scratch folder of this program's own.
+const testfiles::ScratchHome scratchHome;
+
 using qtwindow::qtText;
 const QString kRecognized = qtText(window::kRecognizedMessage);
 const QString kSuccess = qtText(window::kSuccessMessage);

@@ -768,6 +768,8 @@ int main(int argc, char **argv)
         }
         return drive(*c, argv[3], brand->brand);
     }
+    // HOME and the XDG folders, for this program and the children.
+    const testfiles::ScratchHome home;
     // The user's locale, taken as the child's QApplication takes it, so that
     // the system's reasons expected here are in the language the child gives
     // them in.
