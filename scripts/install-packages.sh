@@ -15,7 +15,8 @@ declare -A groups=(
     [cli]="libcli11-dev nlohmann-json3-dev"
     [tests]="libgtest-dev libgmock-dev
              imagemagick x11-utils                 # screenshots and window properties in the real-window tests
-             x11-xserver-utils"                    # xmodmap: letters beyond ASCII on keys of their own, for typing them
+             x11-xserver-utils                     # xmodmap: letters beyond ASCII on keys of their own, for typing them
+             locales libc-l10n"                    # the tests in German: localedef and de_DE's source; the C library's German texts
     # An X server of our own and the programs that drive it (the real-window
     # tests, the start-up benchmark); libx11-dev for xdnd_drop and startup_bench.
     [display]="xvfb xdotool libx11-dev"

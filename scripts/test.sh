@@ -19,23 +19,28 @@ stage() {
     times+=("$(printf '%-16s %4d s' "$name" $((SECONDS - start)))")
 }
 
+# Configured on every run, so that a build folder made before with other
+# settings (no VORA_LINUX_BUILD, say) gets these.
 windows_build() {
-    if [ ! -f build-win/CMakeCache.txt ]; then
-        cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_LINUX_BUILD="$PWD/build"
-    fi
+    cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_LINUX_BUILD="$PWD/build"
     cmake --build build-win -j"$(nproc)"
 }
 
+# A build folder that holds no test fails the run, instead of passing it.
+run_tests() {
+    ctest --output-on-failure -j2 --no-tests=error "$@"
+}
+
 windows_tests() {
-    ctest --test-dir build-win --output-on-failure -j2
+    run_tests --test-dir build-win
     # A skipped test says why; ctest itself shows only that it was skipped.
     grep -h -A1 ': Skipped$' build-win/Testing/Temporary/LastTest.log | grep -v -e ': Skipped$' -e '^--$' | sort | uniq -c |
         sed 's/^ *\([0-9]*\) /skipped (\1): /' || true
 }
 
 stage "build" bash scripts/build.sh
-stage "tests" ctest --test-dir build --output-on-failure -j2
+stage "tests" run_tests --test-dir build
 
 echo "== Windows (MinGW-w64 cross build, tests under Wine)"
 stage "Windows build" windows_build
@@ -46,6 +51,6 @@ stage "same release" bash tests/release/reproducible_test.sh
 
 echo "== Sanitizers (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and bounded fuzzing"
 stage "sanitized build" bash scripts/build-sanitized.sh
-stage "sanitized tests" ctest --test-dir build-asan --output-on-failure -j2 --exclude-regex '^fuzz\.'
-stage "bounded fuzzing" ctest --test-dir build-asan --output-on-failure -j2 --tests-regex '^fuzz\.'
+stage "sanitized tests" run_tests --test-dir build-asan --exclude-regex '^fuzz\.'
+stage "bounded fuzzing" run_tests --test-dir build-asan --tests-regex '^fuzz\.'
 printf '%s\n' "== time per stage" "${times[@]}"

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace testfiles {
@@ -62,6 +63,32 @@ inline void setEnvironment(const char *name, const std::string *value)
         ::unsetenv(name);
 #endif
 }
+
+// A home of the test program's own: HOME and the XDG folders name folders in
+// a TempFolder for as long as it lives, so that what Qt and the libraries
+// under it keep there (the file dialog's state in QtProject.conf, font
+// caches) stays out of the user's home. A global of the test program, made
+// before main and so before any library looks at HOME; the programs it starts
+// inherit it.
+class ScratchHome {
+public:
+    ScratchHome()
+    {
+        const std::pair<const char *, const char *> folders[] = {{"HOME", ""},
+                                                                 {"XDG_CONFIG_HOME", ".config"},
+                                                                 {"XDG_CACHE_HOME", ".cache"},
+                                                                 {"XDG_DATA_HOME", ".local/share"},
+                                                                 {"XDG_STATE_HOME", ".local/state"}};
+        for (const auto &[variable, name] : folders) {
+            const std::string path = *name ? home_.path(name) : home_.path();
+            std::filesystem::create_directories(path);
+            setEnvironment(variable, &path);
+        }
+    }
+
+private:
+    TempFolder home_;
+};
 
 // Where the system's temporary location is set: GetTempPathW reads TMP first.
 #ifdef _WIN32

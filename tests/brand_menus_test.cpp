@@ -4,6 +4,7 @@
 
 #include "BrandPreviews.h"
 #include "PayloadResource.h"
+#include "Sandbox.h"
 #include "resources/payload/brand_designs.h"
 
 #include <QBuffer>
@@ -20,6 +21,9 @@
 using brand_designs::Design;
 
 namespace {
+
+// HOME and the XDG folders: a scratch folder of this program's own.
+const testfiles::ScratchHome scratchHome;
 
 // The menu design a brand block carries: its zlib stream at 0x80, inflated.
 std::string designDocument(const testfiles::Bytes &block)

@@ -65,11 +65,11 @@ TEST_F(Conversion, AShortRecognizedImageGrowsToTheSlotsEnd)
 
 TEST_F(Conversion, AnImageThatIsGoneOrAFolderIsNeverCreated)
 {
-    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". " + testfiles::reason::kNoSuchFile);
+    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". " + testfiles::reason::noSuchFile());
     EXPECT_FALSE(std::filesystem::exists(image));
 
     ASSERT_TRUE(std::filesystem::create_directory(image));
-    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". " + testfiles::reason::kIsAFolder);
+    EXPECT_EQ(errorOfWrite(Brand::FTE, image), "Cannot open file \"" + image + "\". " + testfiles::reason::isAFolder());
     EXPECT_TRUE(testfiles::Sandbox::entries(image).empty());
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
 }
@@ -86,7 +86,7 @@ TEST_F(Conversion, ConvertImageLeavesNothingStagedAfterASuccessOrAFailure)
 
     std::filesystem::remove(image);
     EXPECT_EQ(testfiles::errorOf([&] { convertImage(image, Brand::FTE, buffer); }),
-              "Cannot open file \"" + image + "\". " + testfiles::reason::kNoSuchFile);
+              "Cannot open file \"" + image + "\". " + testfiles::reason::noSuchFile());
     EXPECT_FALSE(std::filesystem::exists(image));
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.tmp()).empty());
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());

@@ -29,7 +29,7 @@ TEST_F(FileStreamTest, WriteExistingNeitherCreatesNorTruncates)
 {
     const std::string missing = path("missing.bin");
     EXPECT_EQ(errorOf([&] { FileStream f(missing, OpenMode::WriteExisting); }),
-              "Cannot open file \"" + missing + "\". " + testfiles::reason::kNoSuchFile);
+              "Cannot open file \"" + missing + "\". " + testfiles::reason::noSuchFile());
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::string file = path("ten.bin");
@@ -52,7 +52,7 @@ TEST_F(FileStreamTest, CreateTruncatesAndNeedsItsFolder)
 
     const std::string noFolder = path("no/such.bin");
     EXPECT_EQ(errorOf([&] { FileStream f(noFolder, OpenMode::CreateOrTruncate); }),
-              "Cannot create file \"" + noFolder + "\". " + testfiles::reason::kNoSuchFolder);
+              "Cannot create file \"" + noFolder + "\". " + testfiles::reason::noSuchFolder());
 }
 
 TEST_F(FileStreamTest, ShortReadsAndCopiesFail)
@@ -97,7 +97,7 @@ TEST_F(FileStreamTest, OneExclusiveHoldAtATime)
     // The hold is the writer's share mode: a second writer is refused when
     // it opens, readers are let in.
     EXPECT_EQ(errorOf([&] { FileStream second(file, OpenMode::WriteExisting); }),
-              "Cannot open file \"" + file + "\". " + testfiles::reason::kInUse);
+              "Cannot open file \"" + file + "\". " + testfiles::reason::inUse());
     FileStream reader(file, OpenMode::ReadExisting);
     holder->close();
     FileStream second(file, OpenMode::WriteExisting);

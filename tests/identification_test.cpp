@@ -91,13 +91,13 @@ TEST_F(Identification, FilesThatCannotBeLoadedLeaveTheImageEmpty)
 {
     image.load(write("good.bin", testfiles::recognizedImage(2'097'152)));
     const std::string missing = path("missing.bin");
-    EXPECT_EQ(loadError(missing), "Cannot open file \"" + missing + "\". " + testfiles::reason::kNoSuchFile);
+    EXPECT_EQ(loadError(missing), "Cannot open file \"" + missing + "\". " + testfiles::reason::noSuchFile());
     EXPECT_EQ(image.length(), 0u);
     EXPECT_FALSE(IdentifyFirmware(image));
 
     const std::string dir = path("folder.bin");
     ASSERT_TRUE(std::filesystem::create_directory(dir));
-    EXPECT_EQ(loadError(dir), "Cannot open file \"" + dir + "\". " + testfiles::reason::kIsAFolder);
+    EXPECT_EQ(loadError(dir), "Cannot open file \"" + dir + "\". " + testfiles::reason::isAFolder());
 
     // One byte over 2 MiB: refused before reading, naming the file and its size.
     const std::string large = write("large.bin", testfiles::recognizedImage(2'097'153));

@@ -76,7 +76,7 @@ TEST(Staging, AnUnusableTemporaryLocationGivesTheCreateError)
     testfiles::writeFile(regular, Bytes{1});
     const struct {
         std::string location, reason;
-    } cases[] = {{missing, testfiles::reason::kNoSuchFolder}, {regular, testfiles::reason::kNotAFolder}};
+    } cases[] = {{missing, testfiles::reason::noSuchFolder()}, {regular, testfiles::reason::notAFolder()}};
     for (const auto &c : cases) {
         testfiles::Sandbox::setTemporaryLocation(c.location);
         EXPECT_EQ(errorOf([] { StagePayload(); }),

@@ -247,8 +247,8 @@ TEST_F(WindowModelTest, FilesThatCannotBeOpenedShowTheirErrorAndChangeNothing)
         std::string path, error;
     };
     const Case cases[] = {
-        {missing, "Cannot open file \"" + missing + "\". " + testfiles::reason::kNoSuchFile},
-        {folder, "Cannot open file \"" + folder + "\". " + testfiles::reason::kIsAFolder},
+        {missing, "Cannot open file \"" + missing + "\". " + testfiles::reason::noSuchFile()},
+        {folder, "Cannot open file \"" + folder + "\". " + testfiles::reason::isAFolder()},
         {large, "Cannot open file \"" + large + "\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a "
                 "firmware image"},
     };
@@ -343,7 +343,7 @@ TEST_F(WindowModelTest, DropsOfOneFileAreTakenAndEverythingElseRefused)
     model.drop({{missing}});
     EXPECT_EQ(view.texts("error"),
               std::vector<std::string>{window::errorBoxText("Cannot open file \"" + missing + "\". " +
-                                                            testfiles::reason::kNoSuchFile)});
+                                                            testfiles::reason::noSuchFile())});
     EXPECT_EQ(model.RecognizedFirmwarePath(), a);
     open(std::nullopt);
     EXPECT_EQ(view.texts("open"), std::vector<std::string>{missing});
@@ -439,7 +439,7 @@ TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
          [&] { testfiles::Sandbox::setTemporaryLocation(sandbox.tmp()); }, "", "Cannot create file \"", original},
         {"the image is gone",
          [&] { std::filesystem::remove(image); }, [&] { testfiles::writeFile(image, original); },
-         window::errorBoxText("Cannot open file \"" + image + "\". " + testfiles::reason::kNoSuchFile), "", std::nullopt},
+         window::errorBoxText("Cannot open file \"" + image + "\". " + testfiles::reason::noSuchFile()), "", std::nullopt},
         {"the image was replaced by a file that is not one",
          [&] { testfiles::writeFile(image, other); }, [&] { testfiles::writeFile(image, original); },
          "Cannot write to \"" + image + "\". It is no longer the firmware image that was opened: it was changed or "

@@ -5,6 +5,7 @@
 #include "PayloadResource.h"
 #include "Sandbox.h"
 #include "ScriptedDialogs.h"
+#include "SystemTexts.h"
 #include "window/WindowTexts.h"
 
 #include <QAccessible>
@@ -40,10 +41,19 @@ using testfiles::Bytes;
 
 namespace {
 
+// HOME and the XDG folders: a scratch folder of this program's own.
+const testfiles::ScratchHome scratchHome;
+
 using qtwindow::qtText;
 const QString kRecognized = qtText(window::kRecognizedMessage);
 const QString kSuccess = qtText(window::kSuccessMessage);
 const QString kTitle = qtText(window::kApplicationTitle);
+
+// The system's reason for `error`, in the language the window gives it in.
+QString reason(int error)
+{
+    return QString::fromStdString(testfiles::reason::systemText(error));
+}
 
 struct Fixture {
     testfiles::Sandbox sandbox;
@@ -256,18 +266,18 @@ void WindowTest::layout()
         QCOMPARE(button->text(), caption);
     QCOMPARE(control->font().pixelSize(), fontPixels);
     QCOMPARE(control->font().bold(), bold);
-    // The face drawn is the one the named family gives: the family itself
-    // where it is installed (then asked for by that name), and elsewhere what
-    // the system puts in its place ("Comic Neue" for the captions).
-    const QStringList named = bold ? QStringList{QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")}
-                                   : QStringList{QStringLiteral("MS Sans Serif")};
-    QFont asNamed;
-    asNamed.setFamilies(named);
-    asNamed.setPixelSize(fontPixels);
-    asNamed.setBold(bold);
-    QCOMPARE(QFontInfo(control->font()).family(), QFontInfo(asNamed).family());
-    if (QFontDatabase::families().contains(named.constFirst()))
-        QCOMPARE(control->font().families().constFirst(), named.constFirst());
+    // The face drawn is the named family where it is installed (then asked
+    // for by that name). Elsewhere it is the stand-in: Comic Neue for the
+    // captions' Comic Sans MS, the system's general font for the form's MS
+    // Sans Serif.
+    const QString named = bold ? QStringLiteral("Comic Sans MS") : QStringLiteral("MS Sans Serif");
+    QString drawn = bold ? QStringLiteral("Comic Neue")
+                         : QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    if (QFontDatabase::families().contains(named, Qt::CaseInsensitive)) {
+        QCOMPARE(control->font().families().constFirst(), named);
+        drawn = named;
+    }
+    QCOMPARE(QFontInfo(control->font()).family(), drawn);
     if (name == QLatin1String("SpeedButton1"))
         QCOMPARE(static_cast<QToolButton *>(control)->icon().pixmap(QSize(28, 24)).size(), QSize(28, 24));
 }
@@ -411,10 +421,10 @@ void WindowTest::filesThatCannotBeOpened()
     f.form.RadioButton1->setChecked(true);
 
     const QStringList expected = {
-        "Cannot open file \"" + missing + "\". No such file or directory.",
-        "Cannot open file \"" + folder + "\". Is a directory.",
+        "Cannot open file \"" + missing + "\". " + reason(ENOENT) + ".",
+        "Cannot open file \"" + folder + "\". " + reason(EISDIR) + ".",
         "Cannot open file \"" + large + "\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a firmware image.",
-        "Cannot open file \"" + accented + "\". No such file or directory.",
+        "Cannot open file \"" + accented + "\". " + reason(ENOENT) + ".",
     };
     QVERIFY(accented.contains(QStringLiteral("r\u00E9cepteur \u2014 copie.bin")));
     for (const QString &path : {missing, folder, large, accented})
@@ -564,9 +574,9 @@ void WindowTest::conversionFaults()
     QVERIFY(testfiles::readFile(image) == original);
 
     const QStringList expected = {
-        "Cannot open file \"" + path + "\". No such file or directory.",
-        "Cannot open file \"" + path + "\". Is a directory.",
-        QStringLiteral("Stream write error. File too large."),
+        "Cannot open file \"" + path + "\". " + reason(ENOENT) + ".",
+        "Cannot open file \"" + path + "\". " + reason(EISDIR) + ".",
+        "Stream write error. " + reason(EFBIG) + ".",
     };
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")), expected);
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
@@ -631,7 +641,7 @@ void WindowTest::dropFilesThatAreNotRecognizedOrMissing()
     const QString missing = QString::fromStdString(f.sandbox.path("missing.bin"));
     QVERIFY(f.drop(*filesDrag({missing})));
     QCOMPARE(f.dialogs.texts(QStringLiteral("error")),
-             QStringList{"Cannot open file \"" + missing + "\". No such file or directory."});
+             QStringList{"Cannot open file \"" + missing + "\". " + reason(ENOENT) + "."});
     QCOMPARE(f.dialogs.shown.last().caption, kTitle);
     QCOMPARE(f.form.Edit1->text(), good);
 

@@ -25,7 +25,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,9 +53,9 @@ struct Settings {
     // The system's wording of the failures the table provokes: this
     // system's, or with --reasons FILE ("name=text" lines) that of the system
     // the program runs on (vora_brand.exe under Wine: tests/windows/).
-    std::map<std::string, std::string> reasons = {{"{no such file}", testfiles::reason::kNoSuchFile},
-                                                  {"{no such folder}", testfiles::reason::kNoSuchFolder},
-                                                  {"{is a folder}", testfiles::reason::kIsAFolder}};
+    std::map<std::string, std::string> reasons = {{"{no such file}", testfiles::reason::noSuchFile()},
+                                                  {"{no such folder}", testfiles::reason::noSuchFolder()},
+                                                  {"{is a folder}", testfiles::reason::isAFolder()}};
 } settings;
 
 // ---- The files a case starts with.
@@ -244,13 +243,6 @@ std::string notRecognized(const std::string &name, const std::string &role = "")
            ", found \"rmwar\" (72 6D 77 61 72)";
 }
 
-std::string crc32Of(const Bytes &bytes)
-{
-    char text[9];
-    std::snprintf(text, sizeof text, "%08lX", ::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
-    return text;
-}
-
 std::string notABlock(const std::string &source, const std::string &verdict)
 {
     return "vora_brand: " + source + " is not a brand block: " + verdict;
@@ -391,22 +383,23 @@ const std::vector<Case> &cases()
                   {"/images/4/error", "Cannot open file \"folder.bin\". {is a folder}"},
                   {"/images/5/path", "big.bin"}}},
 
-        // ---- brands
+        // ---- brands: the CRC-32s that the README publishes, so that a
+        // wrong block carried shows here.
         {.name = "BrandsAsText",
          .args = {"brands"},
          .out = {"name       block  payload offset  CRC-32",
-                 "samsat         0               0  " + crc32Of(carried(Brand::Samsat)),
-                 "fte            2          130984  " + crc32Of(carried(Brand::FTE)),
-                 "starsat        3          196476  " + crc32Of(carried(Brand::Starsat)),
-                 "digiclass      1           65492  " + crc32Of(carried(Brand::DigiClass)),
-                 "starnet        4          261968  " + crc32Of(carried(Brand::Starnet))}},
+                 "samsat         0               0  6437814D",
+                 "fte            2          130984  7A54587B",
+                 "starsat        3          196476  8857C8F8",
+                 "digiclass      1           65492  65AAC2A7",
+                 "starnet        4          261968  598721F6"}},
         {.name = "BrandsAsJson",
          .args = {"brands", "--json"},
          .json = {{"/brands/0", {{"name", "samsat"}, {"caption", "Samsat"}, {"block_index", 0}, {"payload_offset", 0},
-                                 {"size", 65492}, {"crc32", crc32Of(carried(Brand::Samsat))}}},
+                                 {"size", 65492}, {"crc32", "6437814D"}}},
                   {"/brands/3/name", "digiclass"},
                   {"/brands/3/payload_offset", 65492},
-                  {"/brands/4/crc32", crc32Of(carried(Brand::Starnet))}}},
+                  {"/brands/4/crc32", "598721F6"}}},
 
         // ---- convert
         {.name = "ConvertInPlace",

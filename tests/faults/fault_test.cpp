@@ -15,8 +15,9 @@
 #include "FileSizeLimit.h"
 #include "PayloadResource.h"
 #include "Sandbox.h"
-#include "TestFiles.h"
 #include "ScriptedDialogs.h"
+#include "SystemTexts.h"
+#include "TestFiles.h"
 #include "window/WindowTexts.h"
 
 #include <QApplication>
@@ -108,10 +109,12 @@ struct Case {
     const char *namespaceSetup = nullptr;
     Answer answer = Answer::Yes;
     // Where it goes: the image recognized or not, and the error box's text,
-    // with {image} and {tmp} standing for those paths; none when the change
-    // succeeds or is declined.
+    // with {image} and {tmp} standing for those paths and {reason} for the
+    // system's wording of `reason` (an errno); none when the change succeeds
+    // or is declined.
     bool recognized = true;
     const char *error = nullptr;
+    int reason = 0;
     ImageAfter imageAfter = ImageAfter::Original;
 };
 
@@ -150,12 +153,14 @@ const std::vector<Case> &cases()
         {.name = "MissingPath",
          .prepare = [](Paths &) {},
          .recognized = false,
-         .error = "Cannot open file \"{image}\". No such file or directory.",
+         .error = "Cannot open file \"{image}\". {reason}.",
+         .reason = ENOENT,
          .imageAfter = ImageAfter::Gone},
         {.name = "Folder",
          .prepare = [](Paths &p) { fs::create_directory(p.image); },
          .recognized = false,
-         .error = "Cannot open file \"{image}\". Is a directory.",
+         .error = "Cannot open file \"{image}\". {reason}.",
+         .reason = EISDIR,
          .imageAfter = ImageAfter::EmptyFolder},
         {.name = "Fifo",
          .prepare = [](Paths &p) { ::mkfifo(p.image.c_str(), 0644); },
@@ -172,7 +177,8 @@ const std::vector<Case> &cases()
         // The image changes under the tool between Open and the change command.
         {.name = "ImageDeletedAfterRecognition",
          .afterRecognition = [](const std::string &image) { fs::remove(image); },
-         .error = "Cannot open file \"{image}\". No such file or directory.",
+         .error = "Cannot open file \"{image}\". {reason}.",
+         .reason = ENOENT,
          .imageAfter = ImageAfter::Gone},
         {.name = "FolderPutInItsPlace",
          .afterRecognition =
@@ -180,7 +186,8 @@ const std::vector<Case> &cases()
                  fs::remove(image);
                  fs::create_directory(image);
              },
-         .error = "Cannot open file \"{image}\". Is a directory.",
+         .error = "Cannot open file \"{image}\". {reason}.",
+         .reason = EISDIR,
          .imageAfter = ImageAfter::EmptyFolder},
         {.name = "FifoPutInItsPlace",
          .afterRecognition =
@@ -212,16 +219,21 @@ const std::vector<Case> &cases()
                  writeRecognizedImage(p);
              },
          .namespaceSetup = R"(mount --bind "$VORA_MEDIA" "$VORA_MEDIA" && mount -o remount,bind,ro "$VORA_MEDIA")",
-         .error = "Cannot open file \"{image}\". Read-only file system."},
+         .error = "Cannot open file \"{image}\". {reason}.",
+         .reason = EROFS},
 
         // The block write fails part-way; the slot is put back.
         {.name = "WriteCutShortByAFileSizeLimit",
          .fileSizeLimit = conversion::kBrandSlotOffset + 1000,
-         .error = "Stream write error. File too large."},
-        {.name = "DiskFull", .shimPlan = "write:enospc", .error = "Stream write error. No space left on device."},
-        {.name = "ShortWriteThenEio", .shimPlan = "write:short write:eio", .error = "Stream write error. Input/output error."},
-        {.name = "FsyncFails", .shimPlan = "fsync:eio", .error = "Stream write error. Input/output error."},
-        {.name = "CloseFails", .shimPlan = "close:eio", .error = "Stream write error. Input/output error."},
+         .error = "Stream write error. {reason}.",
+         .reason = EFBIG},
+        {.name = "DiskFull", .shimPlan = "write:enospc", .error = "Stream write error. {reason}.", .reason = ENOSPC},
+        {.name = "ShortWriteThenEio",
+         .shimPlan = "write:short write:eio",
+         .error = "Stream write error. {reason}.",
+         .reason = EIO},
+        {.name = "FsyncFails", .shimPlan = "fsync:eio", .error = "Stream write error. {reason}.", .reason = EIO},
+        {.name = "CloseFails", .shimPlan = "close:eio", .error = "Stream write error. {reason}.", .reason = EIO},
         // The disk says it stored the block but holds a different byte: the
         // read-back catches it and the slot is put back.
         {.name = "WriteStoresAWrongByte",
@@ -238,13 +250,15 @@ const std::vector<Case> &cases()
         {.name = "SwappedBetweenAFailedCloseAndTheRestore",
          .shimPlan = "close:eio",
          .swapOnFailedClose = true,
-         .error = "Stream write error. Input/output error. The image could not be put back as it was and may be "
+         .error = "Stream write error. {reason}. The image could not be put back as it was and may be "
                   "damaged: do not flash it.",
+         .reason = EIO,
          .imageAfter = ImageAfter::Replacement},
         // Nothing can be written any more: the user is told not to trust the image.
         {.name = "WriteAndRestoreFail",
          .shimPlan = "write:short write:eio*",
-         .error = "Stream write error. Input/output error. The image could not be put back as it was and may be damaged: do not flash it.",
+         .error = "Stream write error. {reason}. The image could not be put back as it was and may be damaged: do not flash it.",
+         .reason = EIO,
          .imageAfter = ImageAfter::SlotMayDiffer},
 
         // Staging the payload fails: nothing is written to the image.
@@ -255,18 +269,22 @@ const std::vector<Case> &cases()
                  p.tmp = p.user + "/not-a-folder";
                  writeText(p.tmp, "a file where the temporary folder should be\n");
              },
-         .error = "Cannot create file \"{tmp}/vora_gui-XXXXXX\". Not a directory."},
+         .error = "Cannot create file \"{tmp}/vora_gui-XXXXXX\". {reason}.",
+         .reason = ENOTDIR},
         {.name = "StagingLocationReadOnly",
          .namespaceSetup = R"(mount --bind "$TMPDIR" "$TMPDIR" && mount -o remount,bind,ro "$TMPDIR")",
-         .error = "Cannot create file \"{tmp}/vora_gui-XXXXXX\". Read-only file system."},
+         .error = "Cannot create file \"{tmp}/vora_gui-XXXXXX\". {reason}.",
+         .reason = EROFS},
         // 300 KiB: the copy of the resource (458,628 bytes) does not fit.
         {.name = "StagingLocationTooSmallForTheCopy",
          .namespaceSetup = R"(mount -t tmpfs -o size=300k tmpfs "$TMPDIR")",
-         .error = "Stream write error. No space left on device."},
+         .error = "Stream write error. {reason}.",
+         .reason = ENOSPC},
         // 700 KiB: the copy fits, the payload (458,532 bytes more) does not.
         {.name = "StagingLocationTooSmallForThePayload",
          .namespaceSetup = R"(mount -t tmpfs -o size=700k tmpfs "$TMPDIR")",
-         .error = "Stream write error. No space left on device."},
+         .error = "Stream write error. {reason}.",
+         .reason = ENOSPC},
 
         // The user's own files named like the staged ones stay as they are.
         {.name = "OwnTmpFilesInTheWorkingDirectory",
@@ -611,7 +629,9 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
         expected.push_back({"confirm", kConfirm, std::string(window::kConfirmQuestion)});
     }
     if (c.error)
-        expected.push_back({"error", kTitle, replaced(replaced(c.error, "{image}", paths.image), "{tmp}", paths.tmp)});
+        expected.push_back({"error", kTitle,
+                            replaced(replaced(replaced(c.error, "{image}", paths.image), "{tmp}", paths.tmp), "{reason}",
+                                     testfiles::reason::systemText(c.reason))});
     else if (c.answer == Answer::Yes)
         expected.push_back({"information", kInformation, kSuccess});
     EXPECT_EQ(report.boxes, expected) << run.err;
@@ -796,6 +816,12 @@ int main(int argc, char **argv)
         }
         return drive(*c, argv[3], brand->brand);
     }
+    // HOME and the XDG folders, for this program and the children.
+    const testfiles::ScratchHome home;
+    // The user's locale, taken as the child's QApplication takes it, so that
+    // the system's reasons expected here are in the language the child gives
+    // them in.
+    QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -25,6 +25,9 @@ using testfiles::Bytes;
 
 namespace {
 
+// HOME and the XDG folders: a scratch folder of this program's own.
+const testfiles::ScratchHome scratchHome;
+
 // The shortest image that still holds "Script" at 0x130010, and the longest the tool takes.
 constexpr std::size_t kShortest = 0x130010 + 6;
 constexpr std::size_t kLongest = conversion::kFirmwareImageCapacity;

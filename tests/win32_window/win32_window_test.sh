@@ -14,6 +14,10 @@
 # in SCRATCH/CASE, removed at the end with the Xvfb, and Wine's server is
 # waited for, so nothing is left running.
 set -euo pipefail
+# Wine's own dialogs and buttons speak the user's language, and the cases
+# find them by their English names ("Open"): the window runs in English.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset LANGUAGE
 case_name=$1 exe=$2 probe_exe=$3 with_temp=$4 system_reasons=$5 wine_sh=$6 wine_folder=$7 linux_build=$8
 scratch=$9/$case_name
 here=$(cd "$(dirname "$0")" && pwd)

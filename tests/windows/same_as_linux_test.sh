@@ -3,33 +3,31 @@
 # the same images: the same standard output, standard error and exit code
 # for each command, and the same bytes in every file they write or change.
 # Each runs in a folder of its own holding copies of the same images, under
-# the same names, so that the texts name the same files.
-#   same_as_linux_test.sh LINUX_VORA_BRAND WINDOWS_VORA_BRAND.exe LAUNCHER...
+# the same names, so that the texts name the same files. The images come
+# from fixed seeds, so a failure repeats; a failing run keeps its files and
+# says where.
+#   same_as_linux_test.sh LINUX_VORA_BRAND IMAGE_TOOL WINDOWS_VORA_BRAND.exe LAUNCHER...
 set -euo pipefail
-linux=$1 windows=$2
-shift 2
+linux=$1 image_tool=$2 windows=$3
+shift 3
 launcher=("$@")
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'if [ $? -eq 0 ]; then rm -rf "$work"; else echo "The files of this run are kept in $work"; fi' EXIT
 mkdir "$work/images" "$work/linux" "$work/windows"
 
-put() { printf '%s' "$2" | dd of="$1" bs=1 seek=$(($3)) conv=notrunc status=none; }
-recognized() { # FILE LENGTH
-    head -c "$2" /dev/urandom >"$1"
-    put "$1" SMT05 0x20
-    put "$1" maincodeE 0x10010
-    [ "$2" -ge $((0x130016)) ] && put "$1" Script 0x130010
-    return 0
-}
-recognized "$work/images/image.bin" 2097152
-recognized "$work/images/short.bin" 1245206
-recognized "$work/images/big.bin" 2097153
-head -c 2097152 /dev/urandom >"$work/images/plain.bin"
+# A recognized image of random bytes from a seed (tests/e2e/image_tool.cpp).
+recognized() { "$image_tool" make "$1" "$2" "$3"; }
+recognized "$work/images/image.bin" 2097152 1
+recognized "$work/images/short.bin" 1245206 2
+recognized "$work/images/big.bin" 2097153 3
+# Not recognized: "plain" where the tag at 0x20 should be.
+recognized "$work/images/plain.bin" 2097152 4
+printf plain | dd of="$work/images/plain.bin" bs=1 seek=$((0x20)) conv=notrunc status=none
 # A name beyond the ANSI code page, with spaces: UTF-16 on the command line
 # of vora_brand.exe, UTF-8 in what it prints.
 named='Прошивка ü 固件 image.bin'
-recognized "$work/images/$named" 2097152
+recognized "$work/images/$named" 2097152 5
 cp "$work/images/"* "$work/linux/"
 cp "$work/images/"* "$work/windows/"
 

@@ -118,9 +118,9 @@ TEST_F(WindowsEngine, WhatIsNoFileIsRefusedAtOnce)
     const struct {
         std::string path, reason;
     } cases[] = {
-        {work("missing.bin"), testfiles::reason::kNoSuchFile},
-        {work("no folder\\image.bin"), testfiles::reason::kNoSuchFolder},
-        {work("folder.bin"), testfiles::reason::kIsAFolder},
+        {work("missing.bin"), testfiles::reason::noSuchFile()},
+        {work("no folder\\image.bin"), testfiles::reason::noSuchFolder()},
+        {work("folder.bin"), testfiles::reason::isAFolder()},
         {"NUL", kDeviceReason},
         {"nul", kDeviceReason},
         {"COM1", kDeviceReason},
@@ -205,7 +205,7 @@ TEST_F(WindowsEngine, AnotherProgramHoldingTheImageStopsTheWrite)
         const std::string error = writeError(path);
         ::CloseHandle(other);
         if (c.blocks) {
-            EXPECT_EQ(error, "Cannot open file \"" + path + "\". " + testfiles::reason::kInUse);
+            EXPECT_EQ(error, "Cannot open file \"" + path + "\". " + testfiles::reason::inUse());
             EXPECT_TRUE(readAll(path) == original);
         } else {
             EXPECT_EQ(error, "(no error)");
@@ -240,7 +240,7 @@ TEST_F(WindowsEngine, NonAsciiNamesWithSpacesAndLongPathsWork)
         EXPECT_TRUE(readAll(path) == converted(original));
         // The name comes back in the texts as it was given.
         const std::string missing = path + " gone";
-        EXPECT_EQ(loadError(missing), "Cannot open file \"" + missing + "\". " + testfiles::reason::kNoSuchFile);
+        EXPECT_EQ(loadError(missing), "Cannot open file \"" + missing + "\". " + testfiles::reason::noSuchFile());
     }
     // The name on disk is the UTF-16 of the UTF-8 given.
     EXPECT_NE(::GetFileAttributesW((toUtf16(sandbox.work()) +
@@ -277,7 +277,7 @@ TEST(WindowsReadOnly, AReadOnlyImageIsRefusedAndLeftAsItWas)
 
     BrandBlockBuffer block{};
     EXPECT_EQ(errorOf([&] { writeBrandSlot(path, block); }),
-              "Cannot open file \"" + path + "\". " + platform::systemReason(ERROR_ACCESS_DENIED));
+              "Cannot open file \"" + path + "\". " + testfiles::reason::systemText(ERROR_ACCESS_DENIED));
     ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(readAll(path) == original);
 }
@@ -290,6 +290,7 @@ TEST(WindowsSystemReason, IsTheSystemsSentence)
                              ERROR_DISK_FULL, ERROR_WRITE_PROTECT}) {
         const std::string reason = platform::systemReason(static_cast<int>(code));
         SCOPED_TRACE(reason);
+        EXPECT_EQ(reason, testfiles::reason::systemText(code));
         ASSERT_GT(reason.size(), 1u);
         EXPECT_EQ(reason.back(), '.');
         EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos);
@@ -297,7 +298,7 @@ TEST(WindowsSystemReason, IsTheSystemsSentence)
     }
     EXPECT_EQ(platform::systemReason(0x2000ABCD), "The system gives no description of this error.");
     EXPECT_EQ(platform::streamWriteErrorText(ERROR_DISK_FULL),
-              "Stream write error. " + platform::systemReason(ERROR_DISK_FULL));
+              "Stream write error. " + testfiles::reason::systemText(ERROR_DISK_FULL));
 }
 
 // The payload is a resource of the executable: type "EXEFILE", name
