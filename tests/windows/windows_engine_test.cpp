@@ -123,7 +123,6 @@ TEST_F(WindowsEngine, WhatIsNoFileIsRefusedAtOnce)
         {work("folder.bin"), testfiles::reason::isAFolder()},
         {"NUL", kDeviceReason},
         {"nul", kDeviceReason},
-        {"COM1", kDeviceReason},
         {work("NUL"), kDeviceReason}, // the device, in any folder
         {pipe, kDeviceReason},
     };
@@ -133,6 +132,19 @@ TEST_F(WindowsEngine, WhatIsNoFileIsRefusedAtOnce)
         EXPECT_EQ(image.length(), 0u);
         EXPECT_EQ(writeError(c.path), "Cannot open file \"" + c.path + "\". " + c.reason);
     }
+    // A serial port is a device too, where this user may open it; where the
+    // system refuses it first (under Wine, /dev/ttyS0 is for root alone), its
+    // reason is the one given.
+    const auto com1Reason = [](DWORD access) {
+        const HANDLE port = ::CreateFileW(L"COM1", access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          0, nullptr);
+        if (port == INVALID_HANDLE_VALUE)
+            return testfiles::reason::systemText(::GetLastError());
+        ::CloseHandle(port);
+        return kDeviceReason;
+    };
+    EXPECT_EQ(loadError("COM1"), "Cannot open file \"COM1\". " + com1Reason(GENERIC_READ));
+    EXPECT_EQ(writeError("COM1"), "Cannot open file \"COM1\". " + com1Reason(GENERIC_READ | GENERIC_WRITE));
     EXPECT_FALSE(exists(work("missing.bin")));
     EXPECT_FALSE(exists(work("no folder")));
     for (const HANDLE server : servers)
