@@ -79,10 +79,13 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 echo "installing: ${missing[*]} ${missing_lean[*]}"
-apt-get update -qq
+# Another install (a second build command, unattended upgrades) may hold the
+# package lock: wait for it rather than fail.
+apt_get() { apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+apt_get update -qq
 if [ ${#missing[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive apt_get install -y -qq "${missing[@]}"
 fi
 if [ ${#missing_lean[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing_lean[@]}"
+    DEBIAN_FRONTEND=noninteractive apt_get install -y -qq --no-install-recommends "${missing_lean[@]}"
 fi
