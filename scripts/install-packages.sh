@@ -37,12 +37,18 @@ declare -A groups=(
     [sanitizers]="clang libclang-rt-dev llvm"
     # Google Benchmark; the start-up benchmark watches the window's map and paint.
     [benchmarks]="libbenchmark-dev libxdamage-dev"
+    # The web edition (web/): Emscripten compiles the engine to WebAssembly;
+    # its tools run on node.
+    [web]="emscripten nodejs"
+    # The page's tests, benchmark and screenshot: a headless browser.
+    [browser]="chromium"
 )
 # Installed without what they merely recommend (Wine's 32-bit half, its
 # desktop integration; for the window, GTK's platform theme and OpenGL's
 # headers, which it does not use; for Weston and diffoscope, the desktop and
-# the many format tools they suggest).
-lean_groups=" window windows wine package-checks "
+# the many format tools they suggest; for Emscripten, numpy and d3; for
+# Chromium, its desktop helpers).
+lean_groups=" window windows wine package-checks web browser "
 
 if [ $# -eq 0 ]; then
     set -- "${!groups[@]}"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace web {
+
+// Everything the page builds its window from, as one JSON document: the
+// form, its controls (name, kind, place, caption, screen-reader name,
+// typeface, picture), the boxes' captions, the file filter and the page's own
+// texts. The page holds no copy of any of them.
+std::string pageTablesJson();
+
+} // namespace web
