@@ -110,7 +110,16 @@ const Files = {
 
   same(a, b) {
     if (!a || !b || a.length !== b.length) return false;
-    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    // Four bytes at a time where both are aligned, then the rest.
+    let i = 0;
+    if (a.byteOffset % 4 === 0 && b.byteOffset % 4 === 0) {
+      const words = Math.floor(a.length / 4);
+      const wa = new Uint32Array(a.buffer, a.byteOffset, words);
+      const wb = new Uint32Array(b.buffer, b.byteOffset, words);
+      for (; i < words; ++i) if (wa[i] !== wb[i]) return false;
+      i = words * 4;
+    }
+    for (; i < a.length; ++i) if (a[i] !== b[i]) return false;
     return true;
   },
 

@@ -263,6 +263,9 @@
   controls.get('BitBtn5').focus();
   fitToScreen();
   window.addEventListener('resize', fitToScreen);
+  // The window drawn and taking events (what the start-up benchmark times);
+  // "ready" below also waits for the offline copy.
+  performance.mark('window-ready');
   if ('serviceWorker' in navigator && window.isSecureContext) {
     try {
       await navigator.serviceWorker.register('sw.js');
