@@ -195,8 +195,10 @@
     showError(text) {
       return Dialogs.show('error', tables.boxes.error, text, [tables.texts.ok], 0, '');
     },
+    // A failure nobody foresaw, whatever was written by then, is told as
+    // the worst: the file may be damaged. The program is never left waiting.
     deliver(path) {
-      return Files.deliver(path);
+      return Files.deliver(path).catch((error) => `damaged\n${Files.reason(error)}`);
     },
   };
 
