@@ -336,6 +336,12 @@ test('a recognized image: the box, the panel, the path, the notice of the downlo
   await click(page, 'RadioButton4');
   await idle(page);
   assert.deepEqual((await windowState(page)).previews, ['Image1']);
+  // The confirmation says it again.
+  await click(page, 'SpeedButton1');
+  assert.equal((await box(page)).note,
+    'This browser cannot write into "receiver.bin": the converted image is downloaded under the same name.');
+  await press(page, 'Escape');
+  await idle(page);
   await closePage(page);
 });
 
