@@ -52,8 +52,11 @@ function folder(name) {
   return made;
 }
 
+// The Linux build's programs stage what they stage in the scratch folder too.
+const inScratch = () => ({ env: { ...process.env, TMPDIR: scratch } });
+
 function makeImage(file, seed, length = imageSize) {
-  execFileSync(process.env.IMAGE_TOOL, ['make', file, String(length), String(seed)]);
+  execFileSync(process.env.IMAGE_TOOL, ['make', file, String(length), String(seed)], inScratch());
   return fs.readFileSync(file);
 }
 
@@ -61,7 +64,7 @@ function converted(image, brand) {
   const where = folder('expected');
   fs.writeFileSync(path.join(where, 'in.bin'), image);
   execFileSync(process.env.VORA_BRAND, ['convert', '--brand', brand, '--output', path.join(where, 'out.bin'),
-    path.join(where, 'in.bin')]);
+    path.join(where, 'in.bin')], inScratch());
   return fs.readFileSync(path.join(where, 'out.bin'));
 }
 
