@@ -173,13 +173,15 @@ const Files = {
       closeFailure = this.reason(error);
     }
     let after = null;
+    let file = null;
     try {
-      after = await this.bytesOf(handle);
+      file = await handle.getFile();
+      after = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
       closeFailure = closeFailure || this.reason(error);
     }
     if (this.same(after, converted)) {
-      const file = await handle.getFile();
+      // The file as read back is the one the next conversion starts from.
       this.opened.set(name, { handle, lastModified: file.lastModified, size: file.size, original: after });
       return '';
     }
