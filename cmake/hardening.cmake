@@ -67,7 +67,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|C
         set(cpp ${vora_hardening_fallback_cpp})
         set(cxx ${vora_hardening_fallback_cxx})
         set(link ${vora_hardening_fallback_link})
-        set(source "dpkg-buildflags not found; Debian's hardening=+all as written in cmake/hardening.cmake")
+        set(source "no dpkg-buildflags (or it failed); Debian's hardening=+all as written in cmake/hardening.cmake")
     endif()
     include(CheckCXXSourceCompiles)
     check_cxx_source_compiles("#ifndef __PIE__\n#error not PIE\n#endif\nint main() {}" VORA_COMPILER_MAKES_PIE)
