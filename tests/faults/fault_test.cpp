@@ -686,17 +686,25 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
 }
 
 // A child run on another thread, held by the shim's "pause" (see
-// io_fault_shim.cpp) until released; released and waited for however the
-// test ends.
+// io_fault_shim.cpp) until released; released once and waited for however
+// the test ends.
+//
+// This side holds both FIFOs open from the start, "resume" for reading and
+// writing: the child never waits to open either, the one byte that releases
+// it is kept in "resume" until it reads it (even if it was written before
+// the child got there), and no write of ours can ever find "resume" without
+// a reader, so none can raise SIGPIPE.
 class PausedChild {
 public:
-    PausedChild(const std::string &folder, std::function<void()> run) : folder_(folder)
+    PausedChild(const std::string &folder, std::function<void()> run)
     {
         for (const char *fifo : {"/paused", "/resume"})
             if (::mkfifo((folder + fifo).c_str(), 0600) != 0)
                 throw std::runtime_error("cannot make the pause FIFOs in " + folder);
-        // Opened before the child starts, without waiting, so that it hears "paused".
         paused_ = ::open((folder + "/paused").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        resume_ = ::open((folder + "/resume").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (paused_ < 0 || resume_ < 0)
+            throw std::runtime_error("cannot open the pause FIFOs in " + folder);
         thread_ = std::thread([this, run = std::move(run)] {
             run();
             ended_ = true;
@@ -706,8 +714,8 @@ public:
     {
         release();
         thread_.join();
-        if (paused_ >= 0)
-            ::close(paused_);
+        ::close(paused_);
+        ::close(resume_);
     }
     PausedChild(const PausedChild &) = delete;
     PausedChild &operator=(const PausedChild &) = delete;
@@ -722,19 +730,18 @@ public:
         return false;
     }
 
-    // Lets the paused child go on (nothing when it is not paused).
-    void release()
+    // Lets the child go on from its pause, now or when it gets there. Only
+    // the first call writes; false if that write failed.
+    bool release()
     {
-        const int resume = ::open((folder_ + "/resume").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (resume >= 0) {
-            [[maybe_unused]] const ssize_t written = ::write(resume, "go", 2); // or the close's end-of-file
-            ::close(resume);
-        }
+        if (!released_)
+            released_ = ::write(resume_, "g", 1) == 1;
+        return released_;
     }
 
 private:
-    std::string folder_;
-    int paused_ = -1;
+    int paused_ = -1, resume_ = -1;
+    bool released_ = false;
     std::atomic<bool> ended_{false};
     std::thread thread_;
 };
@@ -777,7 +784,7 @@ TEST(Concurrency, ASecondConversionOfOneImageWaitsAndWritesNothing)
         PausedChild firstConversion(pause, [&] { runs[0] = convert(first, held, 0); });
         ASSERT_TRUE(firstConversion.waitUntilPaused()) << "the first conversion ended without writing the image";
         runs[1] = convert(second, env, 1);
-        firstConversion.release();
+        ASSERT_TRUE(firstConversion.release());
     }
 
     const Box succeeded{"information", kInformation, kSuccess};
