@@ -103,9 +103,9 @@ struct Case {
     bool swapOnFailedClose = false;
     // Whether another conversion holds the image's lock all through the case.
     bool heldByAnotherConversion = false;
-    // Run in a new user and mount namespace after this shell snippet, run in
-    // the working directory with TMPDIR set and VORA_MEDIA naming the
-    // image's folder.
+    // Run in a mount namespace of its own (see namespaceFor) after this
+    // shell snippet, run in the working directory with TMPDIR set and
+    // VORA_MEDIA naming the image's folder.
     const char *namespaceSetup = nullptr;
     Answer answer = Answer::Yes;
     // Where it goes: the image recognized or not, and the error box's text,
@@ -552,19 +552,35 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
-// Runs the case's namespace setup alone; the reason it cannot be used here,
-// or nothing when it can.
-std::optional<std::string> namespaceUnavailable(const Case &c, const Paths &paths,
-                                                const std::map<std::string, std::string> &env, const std::string &logs)
+// How the case's namespace is made here: `unshare -Urm` (a user namespace
+// too, which any user may make where the system allows it), else, for root,
+// `unshare -m` (a mount namespace alone). Each is tried with the case's setup
+// alone; `reason` says why neither could be used, and `unshare` is empty then.
+struct NamespaceRun {
+    std::vector<std::string> unshare;
+    std::string reason;
+};
+
+NamespaceRun namespaceFor(const Case &c, const Paths &paths, const std::map<std::string, std::string> &env,
+                          const std::string &logs)
 {
-    const ChildRun probe =
-        runChild({"unshare", "-Urm", "sh", "-c", std::string(c.namespaceSetup) + " && exec true"}, paths.work, env, logs);
-    if (exitedCleanly(probe))
-        return std::nullopt;
-    std::string reason = probe.err;
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
-        reason.pop_back();
-    return "this machine does not allow `unshare -Urm` with the mounts the case needs (" + reason + ")";
+    std::vector<std::vector<std::string>> ways = {{"unshare", "-Urm"}};
+    if (::geteuid() == 0)
+        ways.push_back({"unshare", "-m"});
+    NamespaceRun result;
+    for (const std::vector<std::string> &way : ways) {
+        std::vector<std::string> probe = way;
+        probe.insert(probe.end(), {"sh", "-c", std::string(c.namespaceSetup) + " && exec true"});
+        const ChildRun run = runChild(probe, paths.work, env, logs);
+        if (exitedCleanly(run))
+            return {way, ""};
+        std::string said = run.err;
+        while (!said.empty() && (said.back() == '\n' || said.back() == ' '))
+            said.pop_back();
+        result.reason += (result.reason.empty() ? "" : "; ") + way[0] + " " + way[1] + ": " + said;
+    }
+    result.reason = "this machine allows no namespace with the mounts the case needs (" + result.reason + ")";
+    return result;
 }
 
 TEST_P(Faults, EndInAClearBoxAndLoseNothing)
@@ -612,9 +628,12 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
         ASSERT_TRUE(otherConversion.emplace(paths.image).held());
     }
     if (c.namespaceSetup) {
-        if (const auto reason = namespaceUnavailable(c, paths, env, logs))
-            GTEST_SKIP() << *reason;
-        command.insert(command.begin(), {"unshare", "-Urm", "sh", "-c", std::string(c.namespaceSetup) + " && exec \"$@\"", "sh"});
+        NamespaceRun space = namespaceFor(c, paths, env, logs);
+        if (space.unshare.empty())
+            GTEST_SKIP() << space.reason; // allowed in tests/allowed-skips.txt, where it says where these run
+        space.unshare.insert(space.unshare.end(),
+                             {"sh", "-c", std::string(c.namespaceSetup) + " && exec \"$@\"", "sh"});
+        command.insert(command.begin(), space.unshare.begin(), space.unshare.end());
     }
 
     const ChildRun run = runChild(command, paths.work, env, logs);
