@@ -13,7 +13,9 @@
 # case's files, the program's working folder and its temporary folder are
 # in SCRATCH/CASE, removed at the end with the Xvfb, and Wine's server is
 # waited for, so nothing is left running.
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails, and so ends the case, says which (functions too).
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 # Wine's own dialogs and buttons speak the user's language, and the cases
 # find them by their English names ("Open"): the window runs in English.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
@@ -70,8 +72,9 @@ windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
 
 # ---- Reading the windows.
 
-# What the windows show now, in $scratch/dump.
-look() { wine "$probe_exe" | tr -d '\r' >"$scratch/dump"; }
+# What the windows show now, in $scratch/dump, replaced whole; fails when
+# the probe does.
+look() { wine "$probe_exe" | tr -d '\r' >"$scratch/dump.new" && mv "$scratch/dump.new" "$scratch/dump"; }
 
 # The lines of the window titled $1 (its own line first), from the last look.
 section() {
@@ -100,8 +103,8 @@ wait_until() {
     local what=$1 i
     shift
     for i in $(seq 1 240); do
-        look
-        if "$@"; then return 0; fi
+        # A look that failed shows nothing to judge by: look again.
+        if look && "$@"; then return 0; fi
         sleep 0.25
     done
     fail "waited in vain for: $what"
