@@ -1,6 +1,7 @@
 // The window's behaviour through its model, against a fake view: no toolkit,
 // so the same tests run on every system the window is built for.
 
+#include "platform/PrivateFolder.h"
 #include "window/WindowModel.h"
 #include "window/WindowTexts.h"
 
@@ -135,6 +136,8 @@ protected:
         return path;
     }
     bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).empty(); }
+    // Every test: no box came that it did not answer.
+    void TearDown() override { EXPECT_EQ(view.unexpected, 0) << "a dialog or question that the test did not expect"; }
 
     testfiles::Sandbox sandbox;
     FakeView view;
@@ -171,7 +174,6 @@ TEST_F(WindowModelTest, ARecognizedImageIsAnnouncedThenEnablesThePanelAndBecomes
     EXPECT_EQ(view.texts("open"), (std::vector<std::string>{"", path}));
     EXPECT_EQ(view.texts("inform"), (std::vector<std::string>{kRecognized, kRecognized}));
     EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starsat, Brand::Starsat}));
-    EXPECT_EQ(view.unexpected, 0);
 }
 
 TEST_F(WindowModelTest, AnUnrecognizedFileIsPassedOverAndKeepsTheEarlierTarget)
@@ -231,7 +233,6 @@ TEST_F(WindowModelTest, TheFingerprintChecksStarsatFromEveryOtherBrandRecognized
     model.selectorChecked(Brand::FTE);
     open(file("plain.bin", plain));
     EXPECT_EQ(model.state().checked, Brand::FTE);
-    EXPECT_EQ(view.unexpected, 0);
 }
 
 TEST_F(WindowModelTest, FilesThatCannotBeOpenedShowTheirErrorAndChangeNothing)
@@ -376,7 +377,6 @@ TEST_F(WindowModelTest, ChangeIsConfirmedThenWritesTheCheckedBrandAndReportsOnce
     EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starnet, Brand::Starnet}));
     EXPECT_FALSE(stagingLeftover());
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
-    EXPECT_EQ(view.unexpected, 0);
 }
 
 TEST_F(WindowModelTest, NoCancelAndAWaitingPanelWriteNothing)
@@ -428,22 +428,24 @@ TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
     struct Case {
         const char *step;
         std::function<void()> arrange, undo;
-        std::string error;       // the whole text, full stop included
-        std::string errorPrefix; // or how it begins, where the rest is the system's
+        std::string error; // the whole text, full stop included
         std::optional<Bytes> imageAfter;
     };
     const std::string missingTmp = sandbox.path("no-such-folder");
     const Case cases[] = {
         {"the payload cannot be staged",
          [&] { testfiles::Sandbox::setTemporaryLocation(missingTmp); },
-         [&] { testfiles::Sandbox::setTemporaryLocation(sandbox.tmp()); }, "", "Cannot create file \"", original},
+         [&] { testfiles::Sandbox::setTemporaryLocation(sandbox.tmp()); },
+         window::errorBoxText("Cannot create file \"" + missingTmp + platform::PrivateFolder::kSeparator +
+                              "vora_gui-XXXXXX\". " + testfiles::reason::noSuchFolder()),
+         original},
         {"the image is gone",
          [&] { std::filesystem::remove(image); }, [&] { testfiles::writeFile(image, original); },
-         window::errorBoxText("Cannot open file \"" + image + "\". " + testfiles::reason::noSuchFile()), "", std::nullopt},
+         window::errorBoxText("Cannot open file \"" + image + "\". " + testfiles::reason::noSuchFile()), std::nullopt},
         {"the image was replaced by a file that is not one",
          [&] { testfiles::writeFile(image, other); }, [&] { testfiles::writeFile(image, original); },
          "Cannot write to \"" + image + "\". It is no longer the firmware image that was opened: it was changed or "
-         "replaced since. Nothing was written; open the image again.", "", other},
+         "replaced since. Nothing was written; open the image again.", other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.step);
@@ -452,10 +454,7 @@ TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
         change(Answer::Yes);
         const std::vector<std::string> errors = view.texts("error");
         ASSERT_EQ(errors.size(), 1u);
-        if (c.error.empty())
-            EXPECT_EQ(errors[0].rfind(c.errorPrefix, 0), 0u) << errors[0];
-        else
-            EXPECT_EQ(errors[0], c.error);
+        EXPECT_EQ(errors[0], c.error);
         EXPECT_TRUE(view.texts("inform").empty());
         if (c.imageAfter)
             EXPECT_TRUE(testfiles::readFile(image) == *c.imageAfter);
