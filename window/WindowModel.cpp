@@ -3,6 +3,7 @@
 #include "WindowTexts.h"
 
 #include "conversion/Identification.h"
+#include "conversion/Sentence.h"
 #include "platform/FileSystem.h"
 
 #include <exception>
@@ -16,11 +17,7 @@ using conversion::kBrandCatalogue;
 
 std::string errorBoxText(std::string_view message)
 {
-    std::string text(message);
-    // Compared as bytes without sign: the last byte of a UTF-8 letter sorts after '.' too.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
-    return text;
+    return conversion::asSentence(message);
 }
 
 WindowModel::WindowModel(WindowView &view)

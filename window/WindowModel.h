@@ -89,8 +89,8 @@ private:
     std::unique_ptr<conversion::BrandBlockBuffer> blockBuffer_;
 };
 
-// The error box's text for a failure's message: a full stop is added when
-// the message's last character sorts after "." (a letter or a digit, say).
+// The error box's text for a failure's message: the message ended as a
+// sentence (conversion/Sentence.h).
 std::string errorBoxText(std::string_view message);
 
 } // namespace window
