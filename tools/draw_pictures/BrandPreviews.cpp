@@ -624,7 +624,7 @@ QImage drawBrandPreview(const Design &design)
                     {conversion::Brand::Starsat, drawStarsat}, {conversion::Brand::DigiClass, drawDigiclass},
                     {conversion::Brand::Starnet, drawStarnet}};
     for (const auto &preview : previews)
-        if (conversion::brandEntry(preview.brand).selectorCaption == design.brand)
+        if (conversion::brandEntry(preview.brand).name == design.brand)
             return preview.draw(design);
     throw std::logic_error("no preview for " + design.brand);
 }
