@@ -2,6 +2,8 @@
 
 #include "BrandPreviews.h"
 
+#include "window/WindowControls.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -631,7 +633,10 @@ QImage drawBrandPreview(const Design &design)
 
 QString previewFileName(const Design &design)
 {
-    return qs(design.brand).toLower() + QStringLiteral(".jpg");
+    for (const window::BrandControls &controls : window::kBrandControls)
+        if (conversion::brandEntry(controls.brand).name == design.brand)
+            return qs(std::string(window::controlEntry(controls.preview).picture)) + QStringLiteral(".jpg");
+    throw std::logic_error("no preview for " + design.brand);
 }
 
 } // namespace pictures
