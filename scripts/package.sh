@@ -34,8 +34,8 @@ debs=(build-pkg/*.deb)
 
 # The payload comes from build-pkg's generator, and the window's pictures
 # from its make_dib, so no Wine is needed here.
-cmake -S . -B build-win-pkg -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON -DVORA_LINUX_BUILD="$PWD/build-pkg" >/dev/null
+bash scripts/configure-windows.sh build-win-pkg build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON >/dev/null
 cmake --build build-win-pkg -j"$(nproc)" --target vora_gui vora_brand
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win-pkg/CMakeCache.txt)
 name=vora_gui-$version-windows-x86_64
