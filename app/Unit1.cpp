@@ -191,7 +191,9 @@ void TForm1::buildControls()
     window::forEachControl(*this, [&](Control id, auto *&member) {
         using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(member)>>;
         const ControlEntry &entry = window::controlEntry(id);
-        QWidget *parent = entry.kind == ControlKind::Action ? actions : entry.inPanel ? static_cast<QWidget *>(Panel1) : this;
+        QWidget *parent = entry.kind == ControlKind::Action ? actions
+                          : entry.inPanel                   ? static_cast<QWidget *>(Panel1)
+                                                            : this;
         auto *widget = new Widget(parent);
         member = widget;
         controls_[window::indexOf(id)] = widget;
@@ -210,8 +212,7 @@ void TForm1::buildControls()
     // The tab order is the table's: the selectors, the Open button, the path box.
     QWidget *previous = nullptr;
     for (const ControlEntry &entry : window::kControls) {
-        if (entry.kind != ControlKind::Selector && entry.kind != ControlKind::PushButton &&
-            entry.kind != ControlKind::PathBox)
+        if (!window::inTabOrder(entry.kind))
             continue;
         if (previous)
             setTabOrder(previous, control(entry.control));

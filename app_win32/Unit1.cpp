@@ -148,9 +148,10 @@ HWND TForm1::createControl(const ControlEntry &entry)
     const int id = win32window::controlId(entry.control);
     const std::wstring text =
         toUtf16(window::text(entry.caption != window::Text::None ? entry.caption : entry.accessibleName));
+    const DWORD tabStop = window::inTabOrder(entry.kind) ? WS_TABSTOP : 0;
     const auto create = [&](const wchar_t *className, const std::wstring &windowText, DWORD style, DWORD exStyle = 0) {
-        return ::CreateWindowExW(exStyle, className, windowText.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+        return ::CreateWindowExW(exStyle, className, windowText.c_str(), WS_CHILD | tabStop | style, 0, 0, 0, 0,
+                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     };
     HWND handle = nullptr;
     switch (entry.kind) {
@@ -158,31 +159,31 @@ HWND TForm1::createControl(const ControlEntry &entry)
         // Disabled, the panel takes no input for the controls in it, which are
         // drawn as usual since they are not disabled themselves.
         handle = create(kPanelClassName, text, WS_VISIBLE | WS_CLIPSIBLINGS | (shown_.panelEnabled ? 0 : WS_DISABLED),
-                         WS_EX_CONTROLPARENT);
+                        WS_EX_CONTROLPARENT);
         break;
     case ControlKind::Selector:
         // The first selector starts the group of the panel's radio buttons.
         handle = create(WC_BUTTONW, text,
-                         WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON |
-                             (entry.control == window::kBrandControls.front().selector ? WS_GROUP : 0));
+                        WS_VISIBLE | BS_AUTORADIOBUTTON |
+                            (entry.control == window::kBrandControls.front().selector ? WS_GROUP : 0));
         break;
     case ControlKind::ToolButton:
         handle = create(WC_BUTTONW, text, WS_VISIBLE | BS_OWNERDRAW);
         break;
     case ControlKind::PushButton:
-        handle = create(WC_BUTTONW, text, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON);
+        handle = create(WC_BUTTONW, text, WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON);
         break;
     case ControlKind::PathBox:
         // A display only: never focused or edited. Its text is the path:
         // Windows takes an edit box's name from a label beside it.
-        handle = create(WC_EDITW, toUtf16(shown_.path), WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_DISABLED | ES_AUTOHSCROLL,
-                         WS_EX_CLIENTEDGE);
+        handle = create(WC_EDITW, toUtf16(shown_.path), WS_VISIBLE | WS_GROUP | WS_DISABLED | ES_AUTOHSCROLL,
+                        WS_EX_CLIENTEDGE);
         break;
     case ControlKind::Preview:
     case ControlKind::Banner:
         // The picture's resource bears its name (resources/window_bitmaps.rc.in).
         handle = win32window::PictureBox::create(parent, id, text, toUtf16(entry.picture),
-                                                  entry.kind == ControlKind::Banner, dpi_);
+                                                 entry.kind == ControlKind::Banner, dpi_);
         break;
     case ControlKind::Action:
         // Never visible, so out of the screen reader's reach.

@@ -95,8 +95,7 @@ TEST(WindowControls, EveryControlIsBuiltOnceInTheTablesOrderIntoTheMemberOfItsNa
     // The tab order is the table's: the panel's selectors, the Open button, the path box.
     std::vector<std::string_view> focusable;
     for (const window::ControlEntry &entry : window::kControls)
-        if (entry.kind == window::ControlKind::Selector || entry.kind == window::ControlKind::PushButton ||
-            entry.kind == window::ControlKind::PathBox)
+        if (window::inTabOrder(entry.kind))
             focusable.push_back(entry.name);
     EXPECT_EQ(focusable, (std::vector<std::string_view>{"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
                                                         "RadioButton5", "BitBtn5", "Edit1"}));

@@ -22,7 +22,8 @@ public:
     void RadioButton3Click();
     void RadioButton4Click();
     void RadioButton5Click();
-    // A brand's action, raised by the change command.
+    // A brand's hidden action: converts the image to its brand, as the
+    // change command does for the checked one.
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();

@@ -56,6 +56,14 @@ enum class ControlKind {
     Action,     // a brand's action: a push button that is never shown
 };
 
+// Whether a control of this kind is in the form's tab order: the
+// selectors, the Open button and the path box (which, disabled, is passed
+// over until it is enabled).
+constexpr bool inTabOrder(ControlKind kind)
+{
+    return kind == ControlKind::Selector || kind == ControlKind::PushButton || kind == ControlKind::PathBox;
+}
+
 struct ControlEntry {
     Control control;
     std::string_view name; // what the control is called: its object name, and what the tests' readers say
@@ -125,7 +133,7 @@ struct BrandControls {
     conversion::Brand brand;
     Control selector;
     Control preview;
-    Control action; // what the change command raises for the brand
+    Control action; // converts to the brand, as the change command does for the checked one
 };
 
 // The brands in screen order: their selectors left to right, which is also

@@ -66,8 +66,9 @@ public:
     // Checking the checked brand runs nothing.
     void selectorChecked(conversion::Brand brand);
 
-    // The change button: asks for confirmation; on Yes raises the action of
-    // the first checked brand in screen order. No and Cancel do nothing.
+    // The change button: asks for confirmation; on Yes does what the action
+    // of the first checked brand in screen order does. No and Cancel do
+    // nothing.
     void change();
 
     // A brand's hidden action: converts the recognized image to that brand
