@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release: the .deb (a Release build of its own in build-pkg/, cpack -G
 # DEB) and the Windows zip (vora_gui.exe and vora_brand.exe from a Release
-# cross build in build-win-pkg/, with README.md and LICENSE), copied with
-# their SHA256SUMS into build-release/. Prints the paths of the three files.
+# cross build in build-win-pkg/, with packaging/windows/README.txt and
+# LICENSE), copied with their SHA256SUMS into build-release/. Prints the
+# paths of the three files.
 # Set VORA_SCREENSHOT_URL to the https address where docs/screenshot.png is
 # published to put the screenshot in the metainfo.
 #
@@ -43,9 +44,13 @@ staging=build-win-pkg/zip/$name
 mkdir -p "$staging"
 x86_64-w64-mingw32-strip -o "$staging/vora_gui.exe" build-win-pkg/app_win32/vora_gui.exe
 x86_64-w64-mingw32-strip -o "$staging/vora_brand.exe" build-win-pkg/cli/vora_brand.exe
-cp README.md LICENSE "$staging/"
+# The README of the people who run the programs, with Windows' line ends,
+# naming the version and the commit it was built from.
+commit=$(git rev-parse HEAD 2>/dev/null || echo "(unknown)")
+sed -e "s/@VERSION@/$version/" -e "s/@COMMIT@/$commit/" -e 's/$/\r/' packaging/windows/README.txt >"$staging/README.txt"
+cp LICENSE "$staging/"
 chmod 755 "$staging" "$staging"/*.exe
-chmod 644 "$staging/README.md" "$staging/LICENSE"
+chmod 644 "$staging/README.txt" "$staging/LICENSE"
 # The files (no folder entry, which would add them twice) in a fixed order.
 # cmake -E tar writes each file's access and change times and its modified
 # time in the local time zone: strip-nondeterminism sets them all to the
