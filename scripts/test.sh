@@ -22,8 +22,7 @@ stage() {
 # Configured on every run, so that a build folder made before with other
 # settings (no VORA_LINUX_BUILD, say) gets these.
 windows_build() {
-    cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_LINUX_BUILD="$PWD/build"
+    bash scripts/configure-windows.sh build-win build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORA_REQUIRE_ALL_PARTS=ON
     cmake --build build-win -j"$(nproc)"
 }
 

@@ -56,10 +56,10 @@ using testfiles::Bytes;
 
 namespace {
 
-const std::string kRecognized(window::kRecognizedMessage);
-const std::string kSuccess(window::kSuccessMessage);
-const std::string kInformation(window::kInformationCaption);
-const std::string kConfirm(window::kConfirmCaption);
+const std::string kRecognized(window::text(window::Text::RecognizedMessage));
+const std::string kSuccess(window::text(window::Text::SuccessMessage));
+const std::string kInformation(window::text(window::Text::InformationCaption));
+const std::string kConfirm(window::text(window::Text::ConfirmCaption));
 const std::string kTitle(window::kApplicationTitle);
 constexpr Brand kBrand = Brand::DigiClass;
 constexpr std::size_t kImageLength = 2'097'152;
@@ -317,10 +317,10 @@ const std::vector<Case> &cases()
     return table;
 }
 
-const conversion::BrandEntry *brandNamed(const std::string &caption)
+const conversion::BrandEntry *brandNamed(const std::string &name)
 {
     for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue)
-        if (caption == entry.selectorCaption)
+        if (name == entry.name)
             return &entry;
     return nullptr;
 }
@@ -645,7 +645,7 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
     std::vector<Box> expected;
     if (c.recognized) {
         expected.push_back({"information", kInformation, kRecognized});
-        expected.push_back({"confirm", kConfirm, std::string(window::kConfirmQuestion)});
+        expected.push_back({"confirm", kConfirm, std::string(window::text(window::Text::ConfirmQuestion))});
     }
     if (c.error)
         expected.push_back({"error", kTitle,
@@ -786,7 +786,7 @@ TEST(Concurrency, ASecondConversionOfOneImageWaitsAndWritesNothing)
     const Brand first = Brand::FTE, second = Brand::Starnet;
     const auto convert = [&](Brand brand, const std::map<std::string, std::string> &environment, int logs) {
         return runChild({selfPath(), "--drive", "Converted", paths.image,
-                         std::string(conversion::brandEntry(brand).selectorCaption)},
+                         std::string(conversion::brandEntry(brand).name)},
                         paths.work, environment, top + "/logs" + std::to_string(logs));
     };
     const Bytes original = testfiles::recognizedImage(kImageLength, 20);

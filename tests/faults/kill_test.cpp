@@ -52,7 +52,7 @@ public:
     bool succeeded = false, failed = false;
     void showState(const window::WindowState &) override {}
     std::optional<std::string> chooseFile(const std::string &) override { return std::nullopt; }
-    void inform(const std::string &text) override { succeeded = succeeded || text == window::kSuccessMessage; }
+    void inform(const std::string &text) override { succeeded = succeeded || text == window::text(window::Text::SuccessMessage); }
     window::Answer confirm(const std::string &) override { return window::Answer::Yes; }
     void showError(const std::string &text) override
     {
