@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/WindowTexts.h"
 #include "window/WindowView.h"
 
 #include <QString>
@@ -10,28 +11,19 @@ class QWidget;
 
 namespace qtwindow {
 
-// The modal windows of the Qt window. It shows them only through this
-// interface, so that tests can script the answers instead of waiting on a
-// modal loop. The captions are the window's texts (window/WindowTexts.h).
+// The modal windows of the Qt window, each as window::WindowView's function
+// of the same purpose says (window/WindowView.h). The window shows them
+// only through this interface, so that tests can script the answers instead
+// of waiting on a modal loop.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // Information box: caption "Information", one OK button.
-    virtual void information(QWidget *parent, const QString &text) = 0;
-
-    // Confirmation box: caption "Confirm", Yes, No and Cancel. Enter answers
-    // Yes; Esc and closing the box answer Cancel.
-    virtual window::Answer confirm(QWidget *parent, const QString &text) = 0;
-
-    // The standard error box: caption the application's title, an error
-    // icon, and the text as it stands.
-    virtual void error(QWidget *parent, const QString &text) = 0;
-
-    // The file-open dialog with one filter; a name that does not exist is
-    // accepted. Empty when the user cancels.
-    virtual std::optional<QString> openFile(QWidget *parent, const QString &filterName,
-                                            const QString &pattern, const QString &initialName) = 0;
+    virtual void information(QWidget *parent, const QString &text) = 0;        // WindowView::inform
+    virtual window::Answer confirm(QWidget *parent, const QString &text) = 0;  // WindowView::confirm
+    virtual void error(QWidget *parent, const QString &text) = 0;              // WindowView::showError
+    virtual std::optional<QString> openFile(QWidget *parent, const QString &filterName, const QString &pattern,
+                                            const QString &initialName) = 0; // WindowView::chooseFile
 };
 
 // The real ones, shown with Qt's message boxes and file dialog.
@@ -49,5 +41,7 @@ inline QString qtText(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+inline QString qtText(window::Text text) { return qtText(window::text(text)); }
 
 } // namespace qtwindow

@@ -18,6 +18,13 @@ inline QString pictureResource(const QString &name)
     return QStringLiteral(":/pictures/") + name + QStringLiteral(".pixels");
 }
 
+// Where the executable carries the animation `name` ("banner"): the GIF
+// itself, which QMovie plays.
+inline QString animationResource(const QString &name)
+{
+    return QStringLiteral(":/pictures/") + name + QStringLiteral(".gif");
+}
+
 // One of the pictures the executable carries as pixels (":/pictures/NAME.pixels",
 // written at build time by resources/repack_picture.cpp, laid out as
 // resources/PictureHeader.h says). The pixmap shares the executable's bytes

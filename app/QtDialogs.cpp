@@ -1,7 +1,5 @@
 #include "Dialogs.h"
 
-#include "window/WindowTexts.h"
-
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,12 +10,12 @@ using window::Answer;
 
 void QtDialogs::information(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, qtText(window::kInformationCaption), text, QMessageBox::Ok);
+    QMessageBox::information(parent, qtText(window::Text::InformationCaption), text, QMessageBox::Ok);
 }
 
 Answer QtDialogs::confirm(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, qtText(window::kConfirmCaption), text,
+    QMessageBox box(QMessageBox::Question, qtText(window::Text::ConfirmCaption), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     // Esc and the close box both land on Cancel.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "window/WindowModel.h"
+#include "window/FormHandlers.h"
+#include "window/WindowControls.h"
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QMovie;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -26,10 +26,11 @@ class Dialogs;
 
 // The one window, drawn with Qt: the path box, the Open button, the brand
 // panel with its five selectors and the change button, the stacked previews
-// and the banner. A view of the window model (window/WindowModel.h): every
-// handler hands its event to the model, which decides, and the window draws
-// the state the model gives it.
-class TForm1 : public QWidget, private window::WindowView {
+// and the banner, built from the window's control table
+// (window/WindowControls.h). A view of the window model: its event handlers
+// (window/FormHandlers.h) hand each event to the model, which decides, and
+// the window draws the state the model gives it.
+class TForm1 : public QWidget, private window::WindowView, public window::FormHandlers {
     Q_OBJECT
 
 public:
@@ -37,34 +38,19 @@ public:
     ~TForm1() override;
 
     // The controls, by their names.
-    QLineEdit *Edit1;
-    QPushButton *BitBtn5;
-    QFrame *Panel1;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5;
-    QToolButton *SpeedButton1;
-    QLabel *Image1, *Image2, *Image3, *Image4, *Image6; // brand previews
-    QLabel *Image5;                                     // banner
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn6; // hidden per-brand actions
-
-    const std::string &RecognizedFirmwarePath() const { return model_.RecognizedFirmwarePath(); }
-    const conversion::FirmwareImage &FirmwareImage() const { return model_.FirmwareImage(); }
+    QFrame *Panel1 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr, *RadioButton4 = nullptr,
+                 *RadioButton5 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr, *Image6 = nullptr; // previews
+    QLabel *Image5 = nullptr;                                                                             // banner
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn6 = nullptr; // hidden per-brand actions
 
     // The selector that stands for a brand.
-    QRadioButton *selectorOf(conversion::Brand brand) const { return controlsOf(brand).selector; }
-
-    // Event handlers: each hands its event to the window model.
-    void BitBtn5Click();
-    void SpeedButton1Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn6Click();
+    QRadioButton *selectorOf(conversion::Brand brand) const;
 
 protected:
     // A drag is taken or refused as the model's drop rule says.
@@ -73,18 +59,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The window's controls for one brand, in the catalogue's order.
-    struct BrandControls {
-        QRadioButton *selector;
-        QLabel *preview;
-        QPushButton *action;
-    };
-    const BrandControls &controlsOf(conversion::Brand brand) const;
-    conversion::Brand brandOfSelector(const QRadioButton *selector) const;
-    conversion::Brand brandOfAction(const QPushButton *action) const;
-
     void buildControls();
     void connectHandlers();
+    QWidget *control(window::Control control) const { return controls_[window::indexOf(control)]; }
     void showPreviewOf(conversion::Brand brand);
 
     // window::WindowView
@@ -94,10 +71,9 @@ private:
     window::Answer confirm(const std::string &text) override;
     void showError(const std::string &text) override;
 
-    std::array<BrandControls, conversion::kBrandCatalogue.size()> brands_{};
+    // Every control, by its index in the control table.
+    std::array<QWidget *, window::kControlCount> controls_{};
     qtwindow::Dialogs &dialogs_;
-    window::WindowModel model_;
     // What the controls show now: a new state redraws only what differs.
     window::WindowState shown_;
-    QMovie *banner_;
 };

@@ -15,7 +15,8 @@ int main(int argc, char *argv[])
     conversion::setPayloadAside();
     QApplication application(argc, argv);
     QApplication::setApplicationName(qtwindow::qtText(window::kApplicationTitle));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.vora_gui.VoraGui"));
+    // The desktop entry's name (VORA_APP_ID, the top CMakeLists.txt).
+    QGuiApplication::setDesktopFileName(QStringLiteral(VORA_APP_ID));
 
     // The sizes the executable carries (resources/CMakeLists.txt).
     QIcon icon;

@@ -1,60 +1,33 @@
 #pragma once
 
-// The Win32 window's controls: their identifiers (GetDlgCtrlID) by the names
-// the window gives them, and the form's window class. The tests' window
-// reader (tests/win32_window/) finds the controls by the same table.
+// The Win32 window's class and its controls' identifiers (GetDlgCtrlID),
+// derived from the window's control table: a control's identifier is its
+// index in window::kControls after kFirstControlId. The tests' window
+// reader (tests/win32_window/) names the controls by the same derivation.
 
-#include <array>
-#include <string_view>
+#include "window/WindowControls.h"
+
+#include <optional>
 
 namespace win32window {
 
 inline constexpr wchar_t kFormClassName[] = L"TForm1";
 
-struct ControlId {
-    std::string_view name;
-    int id;
-};
-
 // None is IDOK (1) or IDCANCEL (2): Enter and Esc, which the dialog manager
 // sends as those, reach no control.
-inline constexpr std::array<ControlId, 20> kControlIds = {{
-    {"Edit1", 101},
-    {"BitBtn5", 102},
-    {"Panel1", 103},
-    {"RadioButton1", 111},
-    {"RadioButton2", 112},
-    {"RadioButton3", 113},
-    {"RadioButton4", 114},
-    {"RadioButton5", 115},
-    {"SpeedButton1", 116},
-    {"Image1", 121},
-    {"Image2", 122},
-    {"Image3", 123},
-    {"Image4", 124},
-    {"Image5", 125},
-    {"Image6", 126},
-    {"BitBtn1", 131},
-    {"BitBtn2", 132},
-    {"BitBtn3", 133},
-    {"BitBtn4", 134},
-    {"BitBtn6", 136},
-}};
+inline constexpr int kFirstControlId = 101;
 
-constexpr int controlId(std::string_view name)
+constexpr int controlId(window::Control control)
 {
-    for (const ControlId &control : kControlIds)
-        if (control.name == name)
-            return control.id;
-    return 0;
+    return kFirstControlId + static_cast<int>(window::indexOf(control));
 }
 
-constexpr std::string_view controlName(int id)
+// The control of an identifier; none for an identifier outside the table's.
+constexpr std::optional<window::Control> controlOfId(int id)
 {
-    for (const ControlId &control : kControlIds)
-        if (control.id == id)
-            return control.name;
-    return {};
+    if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(window::kControlCount))
+        return std::nullopt;
+    return static_cast<window::Control>(id - kFirstControlId);
 }
 
 } // namespace win32window

@@ -26,12 +26,17 @@ int messageBox(HWND owner, const std::string &text, std::string_view caption, UI
     return ::MessageBoxW(owner, toUtf16(text).c_str(), toUtf16(caption).c_str(), style);
 }
 
+[[noreturn]] void fail(window::Text reason)
+{
+    throw std::runtime_error(std::string(window::text(reason)));
+}
+
 } // namespace
 
 std::optional<std::string> chooseFile(HWND owner, const std::string &initialName)
 {
     // "VORA Firmware\0*.bin\0\0": the name shown, the pattern it selects.
-    std::wstring filter = toUtf16(window::kFirmwareFilterName);
+    std::wstring filter = toUtf16(window::text(window::Text::FirmwareFilterName));
     filter += L'\0';
     filter += toUtf16(window::kFirmwareFilterPattern);
     filter += L'\0';
@@ -55,29 +60,29 @@ std::optional<std::string> chooseFile(HWND owner, const std::string &initialName
     static const auto getOpenFileName = systemFunction<BOOL WINAPI(OPENFILENAMEW *)>(L"comdlg32.dll", "GetOpenFileNameW");
     static const auto extendedError = systemFunction<DWORD WINAPI()>(L"comdlg32.dll", "CommDlgExtendedError");
     if (getOpenFileName == nullptr || extendedError == nullptr)
-        throw std::runtime_error("The file dialog could not be shown: comdlg32.dll is missing");
+        fail(window::Text::FileDialogLibraryMissing);
     if (getOpenFileName(&dialog))
         return platform::toUtf8(name.data());
     switch (extendedError()) {
     case 0: // cancelled
         return std::nullopt;
     case FNERR_BUFFERTOOSMALL:
-        throw std::runtime_error("The name chosen in the file dialog is longer than any file name can be");
+        fail(window::Text::FileDialogNameTooLong);
     case FNERR_INVALIDFILENAME:
-        throw std::runtime_error("The name typed in the file dialog is not a valid file name");
+        fail(window::Text::FileDialogNameInvalid);
     default:
-        throw std::runtime_error("The file dialog could not be shown");
+        fail(window::Text::FileDialogFailed);
     }
 }
 
 void inform(HWND owner, const std::string &text)
 {
-    messageBox(owner, text, window::kInformationCaption, MB_OK | MB_ICONINFORMATION);
+    messageBox(owner, text, window::text(window::Text::InformationCaption), MB_OK | MB_ICONINFORMATION);
 }
 
 window::Answer confirm(HWND owner, const std::string &text)
 {
-    switch (messageBox(owner, text, window::kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (messageBox(owner, text, window::text(window::Text::ConfirmCaption), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         return window::Answer::Yes;
     case IDNO:

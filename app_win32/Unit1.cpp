@@ -6,17 +6,17 @@
 #include "SystemFunction.h"
 
 #include "platform/Utf16Win32.h"
-#include "window/WindowLayout.h"
-#include "window/WindowTexts.h"
 
 #include <commctrl.h>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 using conversion::Brand;
-using conversion::BrandEntry;
-using conversion::kBrandCatalogue;
 using platform::toUtf16;
+using window::Control;
+using window::ControlEntry;
+using window::ControlKind;
 
 namespace {
 
@@ -29,44 +29,6 @@ constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDRE
 // loading shell32 at start-up for it.
 constexpr DWORD kFormExStyle =
     WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
-
-// The controls by their names: the member that holds each and the handler
-// its click runs, if any.
-struct NamedControl {
-    std::string_view name;
-    HWND TForm1::*member;
-    void (TForm1::*click)();
-};
-const NamedControl kNamedControls[] = {
-    {"Edit1", &TForm1::Edit1, nullptr},
-    {"BitBtn5", &TForm1::BitBtn5, &TForm1::BitBtn5Click},
-    {"Panel1", &TForm1::Panel1, nullptr},
-    {"RadioButton1", &TForm1::RadioButton1, &TForm1::RadioButton1Click},
-    {"RadioButton2", &TForm1::RadioButton2, &TForm1::RadioButton2Click},
-    {"RadioButton3", &TForm1::RadioButton3, &TForm1::RadioButton3Click},
-    {"RadioButton4", &TForm1::RadioButton4, &TForm1::RadioButton4Click},
-    {"RadioButton5", &TForm1::RadioButton5, &TForm1::RadioButton5Click},
-    {"SpeedButton1", &TForm1::SpeedButton1, &TForm1::SpeedButton1Click},
-    {"Image1", &TForm1::Image1, nullptr},
-    {"Image2", &TForm1::Image2, nullptr},
-    {"Image3", &TForm1::Image3, nullptr},
-    {"Image4", &TForm1::Image4, nullptr},
-    {"Image5", &TForm1::Image5, nullptr},
-    {"Image6", &TForm1::Image6, nullptr},
-    {"BitBtn1", &TForm1::BitBtn1, &TForm1::BitBtn1Click},
-    {"BitBtn2", &TForm1::BitBtn2, &TForm1::BitBtn2Click},
-    {"BitBtn3", &TForm1::BitBtn3, &TForm1::BitBtn3Click},
-    {"BitBtn4", &TForm1::BitBtn4, &TForm1::BitBtn4Click},
-    {"BitBtn6", &TForm1::BitBtn6, &TForm1::BitBtn6Click},
-};
-
-const NamedControl &namedControl(std::string_view name)
-{
-    for (const NamedControl &control : kNamedControls)
-        if (control.name == name)
-            return control;
-    throw std::logic_error("no control named " + std::string(name));
-}
 
 // The resolution of the screen the window is on. Windows 10's per-monitor
 // functions are looked up, so that the program still starts on Windows 7.
@@ -146,7 +108,8 @@ HICON loadIcon(HINSTANCE instance, int size)
 
 } // namespace
 
-TForm1::TForm1(HINSTANCE instance) : instance_(instance), model_(*this), shown_(model_.state())
+TForm1::TForm1(HINSTANCE instance)
+    : FormHandlers(static_cast<window::WindowView &>(*this)), instance_(instance), shown_(model_.state())
 {
     registerClass(instance, win32window::kFormClassName, formProc,
                   loadIcon(instance, ::GetSystemMetrics(SM_CXICON)), loadIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
@@ -154,13 +117,14 @@ TForm1::TForm1(HINSTANCE instance) : instance_(instance), model_(*this), shown_(
     win32window::PictureBox::registerClass(instance);
 
     const window::Place &form = window::kFormPlace;
-    Handle = ::CreateWindowExW(kFormExStyle, win32window::kFormClassName, toUtf16(window::kWindowCaption).c_str(),
+    Handle = ::CreateWindowExW(kFormExStyle, win32window::kFormClassName,
+                               toUtf16(window::text(window::Text::WindowCaption)).c_str(),
                                kFormStyle, form.left, form.top, form.width, form.height, nullptr, nullptr, instance,
                                this);
     if (Handle == nullptr)
         throw std::runtime_error("cannot create the window");
     dpi_ = dpiOf(Handle);
-    glyph_ = win32window::Picture::load(instance, L"FLOPPY", false);
+    glyph_ = win32window::Picture::load(instance, toUtf16(window::controlEntry(Control::SpeedButton1).picture), false);
     createControls();
     applyDpi(dpi_);
     // The client area at its designed place on the screen, its size scaled.
@@ -172,76 +136,81 @@ TForm1::~TForm1()
 {
     if (Handle != nullptr && ::IsWindow(Handle))
         ::DestroyWindow(Handle);
-    destroyFonts();
+    destroyFonts(fonts_);
 }
 
-HWND TForm1::createControl(HWND parent, const wchar_t *className, const std::string &text, DWORD style,
-                           std::string_view name, DWORD exStyle)
+// A control of the table, of the window class and style of its kind. Its
+// window text is its caption, else its name for a screen reader: the
+// change button draws its glyph alone, a picture box its picture.
+HWND TForm1::createControl(const ControlEntry &entry)
 {
-    const HWND control = ::CreateWindowExW(
-        exStyle, className, toUtf16(text).c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(win32window::controlId(name))), instance_, nullptr);
-    if (control == nullptr)
-        throw std::runtime_error("cannot create the control " + std::string(name));
-    this->*namedControl(name).member = control;
-    return control;
+    const HWND parent = entry.inPanel ? Panel1 : Handle;
+    const int id = win32window::controlId(entry.control);
+    const std::wstring text =
+        toUtf16(window::text(entry.caption != window::Text::None ? entry.caption : entry.accessibleName));
+    const DWORD tabStop = window::inTabOrder(entry.kind) ? WS_TABSTOP : 0;
+    const auto create = [&](const wchar_t *className, const std::wstring &windowText, DWORD style, DWORD exStyle = 0) {
+        return ::CreateWindowExW(exStyle, className, windowText.c_str(), WS_CHILD | tabStop | style, 0, 0, 0, 0,
+                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    };
+    HWND handle = nullptr;
+    switch (entry.kind) {
+    case ControlKind::Panel:
+        // Disabled, the panel takes no input for the controls in it, which are
+        // drawn as usual since they are not disabled themselves.
+        handle = create(kPanelClassName, text, WS_VISIBLE | WS_CLIPSIBLINGS | (shown_.panelEnabled ? 0 : WS_DISABLED),
+                        WS_EX_CONTROLPARENT);
+        break;
+    case ControlKind::Selector:
+        // The first selector starts the group of the panel's radio buttons.
+        handle = create(WC_BUTTONW, text,
+                        WS_VISIBLE | BS_AUTORADIOBUTTON |
+                            (entry.control == window::kBrandControls.front().selector ? WS_GROUP : 0));
+        break;
+    case ControlKind::ToolButton:
+        handle = create(WC_BUTTONW, text, WS_VISIBLE | BS_OWNERDRAW);
+        break;
+    case ControlKind::PushButton:
+        handle = create(WC_BUTTONW, text, WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON);
+        break;
+    case ControlKind::PathBox:
+        // A display only: never focused or edited. Its text is the path:
+        // Windows takes an edit box's name from a label beside it.
+        handle = create(WC_EDITW, toUtf16(shown_.path), WS_VISIBLE | WS_GROUP | WS_DISABLED | ES_AUTOHSCROLL,
+                        WS_EX_CLIENTEDGE);
+        break;
+    case ControlKind::Preview:
+    case ControlKind::Banner:
+        // The picture's resource bears its name (resources/window_bitmaps.rc.in).
+        handle = win32window::PictureBox::create(parent, id, text, toUtf16(entry.picture),
+                                                 entry.kind == ControlKind::Banner, dpi_);
+        break;
+    case ControlKind::Action:
+        // Never visible, so out of the screen reader's reach.
+        handle = create(WC_BUTTONW, text, BS_PUSHBUTTON);
+        break;
+    }
+    if (handle == nullptr)
+        throw std::runtime_error("cannot create the control " + std::string(entry.name));
+    return handle;
 }
 
 void TForm1::createControls()
 {
-    // Created in the tab order: the panel's selectors, the Open button, the path box.
-    // Disabled, the panel takes no input for the controls in it, which are
-    // drawn as usual since they are not disabled themselves.
-    createControl(Handle, kPanelClassName, std::string(window::kBrandPanelName),
-                  WS_VISIBLE | WS_CLIPSIBLINGS | (shown_.panelEnabled ? 0 : WS_DISABLED), "Panel1",
-                  WS_EX_CONTROLPARENT);
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
-        const BrandEntry &entry = kBrandCatalogue[i];
-        const HWND selector = createControl(Panel1, WC_BUTTONW, std::string(entry.selectorCaption),
-                                            WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
-                                            entry.selector);
-        ::SendMessageW(selector, BM_SETCHECK, entry.brand == shown_.checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        brands_[i].selector = selector;
-    }
-    // Its window text is for screen readers; the glyph is all it draws.
-    createControl(Panel1, WC_BUTTONW, std::string(window::kChangeButtonName), WS_VISIBLE | BS_OWNERDRAW,
-                  "SpeedButton1");
-    createControl(Handle, WC_BUTTONW, std::string(window::kOpenCaption),
-                  WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, "BitBtn5");
-    // A display only: never focused or edited.
-    createControl(Handle, WC_EDITW, shown_.path, WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_DISABLED | ES_AUTOHSCROLL,
-                  "Edit1", WS_EX_CLIENTEDGE);
-
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
-        const BrandEntry &entry = kBrandCatalogue[i];
-        // The picture's resource bears its name (resources/window_bitmaps.rc.in).
-        const HWND preview = win32window::PictureBox::create(
-            Handle, win32window::controlId(entry.preview), toUtf16(window::previewName(entry)), toUtf16(entry.picture),
-            false, dpi_);
-        if (preview == nullptr)
-            throw std::runtime_error("cannot create the control " + std::string(entry.preview));
-        this->*namedControl(entry.preview).member = preview;
-        brands_[i].preview = preview;
-        ::ShowWindow(preview, entry.brand == shown_.preview ? SW_SHOWNA : SW_HIDE);
-    }
-    Image5 = win32window::PictureBox::create(Handle, win32window::controlId("Image5"), toUtf16(window::kBannerName),
-                                             L"BANNER", true, dpi_);
-    if (Image5 == nullptr)
-        throw std::runtime_error("cannot create the control Image5");
-
-    // Never visible, so out of the screen reader's reach: raised by the change command only.
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
-        const BrandEntry &entry = kBrandCatalogue[i];
-        brands_[i].action =
-            createControl(Handle, WC_BUTTONW, std::string(entry.actionCaption), BS_PUSHBUTTON, entry.action);
-        ::MoveWindow(brands_[i].action, -100, -100 - 30 * static_cast<int>(i), 75, 25, FALSE);
-    }
+    // Created in the table's order, which is the tab order: the panel's
+    // selectors, the Open button, the path box.
+    window::forEachControl(*this, [this](Control id, HWND &member) {
+        member = createControl(window::controlEntry(id));
+        controls_[window::indexOf(id)] = member;
+    });
+    ::SendMessageW(control(window::brandControls(shown_.checked).selector), BM_SETCHECK, BST_CHECKED, 0);
+    showPreviewOf(shown_.checked);
 
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr,
                                  instance_, nullptr);
     if (tooltip_ != nullptr) {
-        std::wstring tip = toUtf16(window::kChangeButtonTip);
+        std::wstring tip = toUtf16(window::text(window::Text::ChangeButtonTip));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -258,45 +227,33 @@ void TForm1::moveControl(HWND control, const window::Place &place) const
     ::MoveWindow(control, scaled(place.left), scaled(place.top), scaled(place.width), scaled(place.height), FALSE);
 }
 
-void TForm1::destroyFonts()
+void TForm1::destroyFonts(Fonts &fonts)
 {
-    for (HFONT font : {fonts_.form, fonts_.openButton, fonts_.selector})
-        if (font != nullptr)
+    for (HFONT &font : fonts)
+        if (font != nullptr) {
             ::DeleteObject(font);
-    fonts_ = {};
+            font = nullptr;
+        }
 }
 
 // Places, sizes and typefaces at `dpi`: the layout's figures are for 96 dots per inch.
 void TForm1::applyDpi(int dpi)
 {
     dpi_ = dpi;
-    const Fonts previous = fonts_;
-    fonts_ = {createFont(window::kFormTypeface, dpi), createFont(window::kOpenButtonTypeface, dpi),
-              createFont(window::kSelectorTypeface, dpi)};
-
-    const auto setFont = [](HWND control, HFONT font) {
-        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    };
-    moveControl(Edit1, window::kPathBoxPlace);
-    setFont(Edit1, fonts_.form);
-    moveControl(BitBtn5, window::kOpenButtonPlace);
-    setFont(BitBtn5, fonts_.openButton);
-    moveControl(Panel1, window::kPanelPlace);
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i) {
-        moveControl(brands_[i].selector, window::kSelectorPlaces[i]);
-        setFont(brands_[i].selector, fonts_.selector);
-        moveControl(brands_[i].preview, window::kPreviewPlace);
-        win32window::PictureBox::setDpi(brands_[i].preview, dpi);
-        setFont(brands_[i].action, fonts_.form);
+    Fonts previous = fonts_;
+    for (std::size_t face = 0; face < fonts_.size(); ++face)
+        fonts_[face] = createFont(window::kTypefaces[face], dpi);
+    for (const ControlEntry &entry : window::kControls) {
+        const HWND handle = control(entry.control);
+        moveControl(handle, entry.place);
+        if (entry.face)
+            ::SendMessageW(handle, WM_SETFONT,
+                           reinterpret_cast<WPARAM>(fonts_[static_cast<std::size_t>(*entry.face)]), FALSE);
+        if (entry.kind == ControlKind::Preview || entry.kind == ControlKind::Banner)
+            win32window::PictureBox::setDpi(handle, dpi);
     }
-    moveControl(SpeedButton1, window::kChangeButtonPlace);
-    moveControl(Image5, window::kBannerPlace);
-    win32window::PictureBox::setDpi(Image5, dpi);
     ::InvalidateRect(Handle, nullptr, TRUE);
-
-    for (HFONT font : {previous.form, previous.openButton, previous.selector})
-        if (font != nullptr)
-            ::DeleteObject(font);
+    destroyFonts(previous);
 }
 
 void TForm1::placeForm(const RECT &frame)
@@ -319,63 +276,28 @@ bool TForm1::IsDialogMessage(MSG &message)
 
 // ---- Events, each handed to the window model.
 
-void TForm1::BitBtn5Click() { model_.open(); }
-void TForm1::SpeedButton1Click() { model_.change(); }
-
-void TForm1::RadioButton1Click() { model_.selectorChecked(brandOfSelector(RadioButton1)); }
-void TForm1::RadioButton2Click() { model_.selectorChecked(brandOfSelector(RadioButton2)); }
-void TForm1::RadioButton3Click() { model_.selectorChecked(brandOfSelector(RadioButton3)); }
-void TForm1::RadioButton4Click() { model_.selectorChecked(brandOfSelector(RadioButton4)); }
-void TForm1::RadioButton5Click() { model_.selectorChecked(brandOfSelector(RadioButton5)); }
-
-void TForm1::BitBtn1Click() { model_.brandAction(brandOfAction(BitBtn1)); }
-void TForm1::BitBtn2Click() { model_.brandAction(brandOfAction(BitBtn2)); }
-void TForm1::BitBtn3Click() { model_.brandAction(brandOfAction(BitBtn3)); }
-void TForm1::BitBtn4Click() { model_.brandAction(brandOfAction(BitBtn4)); }
-void TForm1::BitBtn6Click() { model_.brandAction(brandOfAction(BitBtn6)); }
-
 void TForm1::FormDropFiles(HDROP drop) { model_.drop(droppedItems(drop)); }
 
-Brand TForm1::brandOfSelector(HWND selector) const
-{
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
-        if (brands_[i].selector == selector)
-            return kBrandCatalogue[i].brand;
-    throw std::logic_error("no brand for this selector");
-}
-
-Brand TForm1::brandOfAction(HWND action) const
-{
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
-        if (brands_[i].action == action)
-            return kBrandCatalogue[i].brand;
-    throw std::logic_error("no brand for this action");
-}
-
+// A click, by the identifier of the control it comes from.
 void TForm1::handleCommand(int id, int code)
 {
-    if (code != BN_CLICKED)
+    const std::optional<Control> clicked = win32window::controlOfId(id);
+    if (code != BN_CLICKED || !clicked)
         return;
-    for (const NamedControl &control : kNamedControls) {
-        const HWND window = this->*control.member;
-        if (control.click == nullptr || window == nullptr || ::GetDlgCtrlID(window) != id)
-            continue;
-        // A selector's handler runs once it is checked; the model passes
-        // over the one that was checked already.
-        for (const BrandControls &brand : brands_)
-            if (brand.selector == window && ::SendMessageW(window, BM_GETCHECK, 0, 0) != BST_CHECKED)
-                return;
-        (this->*control.click)();
+    // A selector's handler runs once it is checked; the model passes over
+    // the one that was checked already.
+    if (window::controlEntry(*clicked).kind == ControlKind::Selector &&
+        ::SendMessageW(control(*clicked), BM_GETCHECK, 0, 0) != BST_CHECKED)
         return;
-    }
+    click(*clicked);
 }
 
 // ---- Drawing what the model says.
 
 void TForm1::showPreviewOf(Brand brand)
 {
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
-        ::ShowWindow(brands_[i].preview, kBrandCatalogue[i].brand == brand ? SW_SHOWNA : SW_HIDE);
+    for (const window::BrandControls &controls : window::kBrandControls)
+        ::ShowWindow(control(controls.preview), controls.brand == brand ? SW_SHOWNA : SW_HIDE);
 }
 
 void TForm1::showState(const window::WindowState &state)
@@ -384,14 +306,14 @@ void TForm1::showState(const window::WindowState &state)
         ::SetWindowTextW(Edit1, toUtf16(state.path).c_str());
     if (state.panelEnabled != shown_.panelEnabled)
         ::EnableWindow(Panel1, state.panelEnabled ? TRUE : FALSE);
-    if (state.checked != shown_.checked)
+    if (state.checked != shown_.checked) {
         // Checked from code: BM_SETCHECK notifies no one, and the model has
         // already run what checking it does.
-        for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
-            ::SendMessageW(brands_[i].selector, BM_SETCHECK,
-                           kBrandCatalogue[i].brand == state.checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (state.preview != shown_.preview)
-        showPreviewOf(state.preview);
+        for (const window::BrandControls &controls : window::kBrandControls)
+            ::SendMessageW(control(controls.selector), BM_SETCHECK,
+                           controls.brand == state.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        showPreviewOf(state.checked);
+    }
     shown_ = state;
 }
 

@@ -2,8 +2,8 @@
 
 #include "Picture.h"
 
-#include "window/WindowLayout.h"
-#include "window/WindowModel.h"
+#include "window/FormHandlers.h"
+#include "window/WindowControls.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -14,10 +14,11 @@
 
 // The one window, drawn with Win32 controls: the path box, the Open button,
 // the brand panel with its five selectors and the change button, the
-// stacked previews and the banner. A view of the window model
-// (window/WindowModel.h): every handler hands its event to the model, which
-// decides, and the window draws the state the model gives it.
-class TForm1 : private window::WindowView {
+// stacked previews and the banner, built from the window's control table
+// (window/WindowControls.h). A view of the window model: its event handlers
+// (window/FormHandlers.h) hand each event to the model, which decides, and
+// the window draws the state the model gives it.
+class TForm1 : private window::WindowView, public window::FormHandlers {
 public:
     explicit TForm1(HINSTANCE instance);
     ~TForm1() override;
@@ -42,28 +43,12 @@ public:
     // arrows, Space), which the dialog manager then has handled.
     bool IsDialogMessage(MSG &message);
 
-    // Event handlers: each hands its event to the window model.
-    void BitBtn5Click();
-    void SpeedButton1Click();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn6Click();
+    // Files dropped on the form: hands them to the window model.
     void FormDropFiles(HDROP drop);
 
 private:
-    struct BrandControls {
-        HWND selector, preview, action;
-    };
-    struct Fonts {
-        HFONT form = nullptr, openButton = nullptr, selector = nullptr;
-    };
+    // The fonts of the window's typefaces, by window::Face.
+    using Fonts = std::array<HFONT, window::kTypefaces.size()>;
 
     static LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -72,17 +57,14 @@ private:
     void drawChangeButton(const DRAWITEMSTRUCT &item) const;
 
     void createControls();
-    HWND createControl(HWND parent, const wchar_t *className, const std::string &text, DWORD style,
-                       std::string_view name, DWORD exStyle = 0);
-    void bindControls();
+    HWND createControl(const window::ControlEntry &entry);
     void applyDpi(int dpi);
     void placeForm(const RECT &frame);
     int scaled(int pixels) const { return ::MulDiv(pixels, dpi_, 96); }
     void moveControl(HWND control, const window::Place &place) const;
-    void destroyFonts();
+    static void destroyFonts(Fonts &fonts);
 
-    conversion::Brand brandOfSelector(HWND selector) const;
-    conversion::Brand brandOfAction(HWND action) const;
+    HWND control(window::Control control) const { return controls_[window::indexOf(control)]; }
     void showPreviewOf(conversion::Brand brand);
 
     // window::WindowView
@@ -94,13 +76,13 @@ private:
 
     HINSTANCE instance_;
     int dpi_ = 96;
-    Fonts fonts_;
+    Fonts fonts_{};
     win32window::Picture glyph_;
-    std::array<BrandControls, conversion::kBrandCatalogue.size()> brands_{};
+    // Every control, by its index in the control table.
+    std::array<HWND, window::kControlCount> controls_{};
     HWND tooltip_ = nullptr;
     // The control that had the keyboard when the form was last left.
     HWND focused_ = nullptr;
-    window::WindowModel model_;
     // What the controls show now: a new state redraws only what differs.
     window::WindowState shown_;
 };

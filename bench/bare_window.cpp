@@ -4,23 +4,32 @@
 // the floor of the start-up targets. Built as bare_window with nothing in it,
 // shown for comparison.
 
-#include "window/WindowLayout.h"
-#include "window/WindowTexts.h"
+#include "window/WindowControls.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
 
+namespace {
+
+QString qtText(window::Text text)
+{
+    const std::string_view words = window::text(text);
+    return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QWidget form;
-    form.setWindowTitle(QString::fromUtf8(window::kWindowCaption.data(), window::kWindowCaption.size()));
+    form.setWindowTitle(qtText(window::Text::WindowCaption));
     form.setFixedSize(window::kFormPlace.width, window::kFormPlace.height);
 #ifdef WITH_TEXT
-    const window::Place &at = window::kOpenButtonPlace;
-    (new QPushButton(QString::fromUtf8(window::kOpenCaption.data(), window::kOpenCaption.size()), &form))
-        ->setGeometry(at.left, at.top, at.width, at.height);
+    const window::ControlEntry &open = window::controlEntry(window::Control::BitBtn5);
+    (new QPushButton(qtText(open.caption), &form))
+        ->setGeometry(open.place.left, open.place.top, open.place.width, open.place.height);
 #endif
     form.show();
     return application.exec();

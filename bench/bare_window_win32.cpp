@@ -5,9 +5,24 @@
 // floor, and as themed_window_win32 with vora_gui.exe's, for comparison.
 // scripts/bench.sh times them under Wine.
 
+#include "window/WindowControls.h"
+
 #include <windows.h>
 
+#include <string>
+
 namespace {
+
+// A text of the window's (UTF-8) as Win32 takes it.
+std::wstring wide(window::Text text)
+{
+    const std::string_view words = window::text(text);
+    const int size = static_cast<int>(words.size());
+    std::wstring converted(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, words.data(), size, nullptr, 0)),
+                           L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, words.data(), size, converted.data(), static_cast<int>(converted.size()));
+    return converted;
+}
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -32,15 +47,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     ::RegisterClassExW(&windowClass);
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU, exStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW;
-    RECT frame = {268, 282, 268 + 452, 282 + 218};
+    const window::Place &form = window::kFormPlace;
+    RECT frame = {form.left, form.top, form.left + form.width, form.top + form.height};
     ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const HWND window = ::CreateWindowExW(exStyle, L"BareWindow", L"Vora_gui v2  By Kemrin7", style, frame.left,
-                                          frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+    const HWND shown = ::CreateWindowExW(exStyle, L"BareWindow", wide(window::Text::WindowCaption).c_str(), style,
+                                         frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                                         nullptr, nullptr, instance, nullptr);
+    const window::ControlEntry &open = window::controlEntry(window::Control::BitBtn5);
+    const HWND button = ::CreateWindowExW(0, L"BUTTON", wide(open.caption).c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                                          open.place.left, open.place.top, open.place.width, open.place.height, shown,
                                           nullptr, instance, nullptr);
-    const HWND button = ::CreateWindowExW(0, L"BUTTON", L"Open", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 360, 8, 83, 25,
-                                          window, nullptr, instance, nullptr);
     ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    ::ShowWindow(window, show);
+    ::ShowWindow(shown, show);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&message);

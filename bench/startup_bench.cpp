@@ -15,14 +15,19 @@
 // One warm-up run of each, then alternated runs (A B C, B C A, ...); medians.
 // Programs after the floor are measured alike and shown for comparison.
 //
-//   startup_bench [--memory-for-information] RUNS TITLE LEFT_OUT PROGRAM FLOOR_PROGRAM [OTHER_PROGRAM...]
+//   startup_bench [--memory-for-information] RUNS PROGRAM FLOOR_PROGRAM [OTHER_PROGRAM...]
 //
 // With --memory-for-information the peak memory has no target and is only
 // shown (under Wine it is mostly Wine's own, whatever DLLs a program loads).
-// LEFT_OUT is a rectangle of the window, "x,y,width,height", whose pixels do
-// not count (the banner's; "0,0,0,0" for none).
+// The window wanted bears the window's caption, and the banner's rectangle
+// (Image5) is left out, both as window/ gives them: the banner stands where
+// the window's table places it in a client area at the form's designed
+// place on the screen, wherever the program's top-level window is (under
+// Wine it holds the frame too).
 
 #include "Verdict.h"
+
+#include "window/WindowControls.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -110,13 +115,14 @@ public:
     }
 
     // Watches `window` for kWatch from `mapped`; when its pixels first
-    // equalled those it shows at the end.
-    Clock::time_point firstFinalFrame(Window window, Clock::time_point mapped, const Rectangle &leftOut)
+    // equalled those it shows at the end, the banner's left out.
+    Clock::time_point firstFinalFrame(Window window, Clock::time_point mapped)
     {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display_, window, &attributes))
             throw std::runtime_error("the window went away");
         const int width = attributes.width, height = attributes.height;
+        const Rectangle leftOut = bannerIn(window);
         const Damage damage = XDamageCreate(display_, window, XDamageReportRawRectangles);
         std::vector<std::pair<Clock::time_point, Pixels>> frames;
         frames.emplace_back(Clock::now(), pixels(window, width, height, leftOut));
@@ -149,6 +155,17 @@ public:
     }
 
 private:
+    // The banner's rectangle in the coordinates of `topLevel`.
+    Rectangle bannerIn(Window topLevel)
+    {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(display_, topLevel, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+        const window::Place &banner = window::controlEntry(window::Control::Image5).place;
+        return {window::kFormPlace.left - x + banner.left, window::kFormPlace.top - y + banner.top, banner.width,
+                banner.height};
+    }
+
     bool waitForEvent(Clock::time_point deadline)
     {
         if (XPending(display_))
@@ -217,7 +234,7 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-Sample runOnce(Watcher &watcher, const std::string &program, const std::string &title, const Rectangle &leftOut)
+Sample runOnce(Watcher &watcher, const std::string &program, const std::string &title)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -241,7 +258,7 @@ Sample runOnce(Watcher &watcher, const std::string &program, const std::string &
         if (!mapped)
             throw std::runtime_error(program + " mapped no window titled \"" + title + "\"");
         sample.mapped = millisecondsBetween(start, mapped->second);
-        sample.firstFrame = millisecondsBetween(start, watcher.firstFinalFrame(mapped->first, mapped->second, leftOut));
+        sample.firstFrame = millisecondsBetween(start, watcher.firstFinalFrame(mapped->first, mapped->second));
         sample.peakKilobytes = peakResidentKilobytes(pid);
     } catch (const std::exception &error) {
         failure = error.what();
@@ -260,14 +277,6 @@ template <typename T> T median(std::vector<T> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Rectangle parseRectangle(const char *text)
-{
-    Rectangle r;
-    if (std::sscanf(text, "%d,%d,%d,%d", &r.x, &r.y, &r.width, &r.height) != 4)
-        throw std::runtime_error(std::string("not a rectangle x,y,width,height: ") + text);
-    return r;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -277,21 +286,19 @@ int main(int argc, char **argv)
         --argc;
         ++argv;
     }
-    if (argc < 6) {
+    if (argc < 4) {
         std::fprintf(stderr,
-                     "usage: startup_bench [--memory-for-information] RUNS TITLE LEFT_OUT PROGRAM FLOOR_PROGRAM "
-                     "[OTHER_PROGRAM...]\n");
+                     "usage: startup_bench [--memory-for-information] RUNS PROGRAM FLOOR_PROGRAM [OTHER_PROGRAM...]\n");
         return 2;
     }
     try {
         const int runs = std::atoi(argv[1]);
-        const std::string title = argv[2];
-        const Rectangle leftOut = parseRectangle(argv[3]);
-        const std::vector<std::string> programs(argv + 4, argv + argc);
+        const std::string title(window::text(window::Text::WindowCaption));
+        const std::vector<std::string> programs(argv + 2, argv + argc);
         const std::size_t n = programs.size();
         Watcher watcher;
         for (const std::string &program : programs)
-            runOnce(watcher, program, title, leftOut); // warm-up: page cache, font caches, the X server
+            runOnce(watcher, program, title); // warm-up: page cache, font caches, the X server
 
         // Each round starts one program later than the one before (A B C,
         // B C A, ...), so that none always runs right after the same other.
@@ -300,7 +307,7 @@ int main(int argc, char **argv)
         for (int run = 0; run < runs; ++run) {
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t which = (static_cast<std::size_t>(run) + k) % n;
-                const Sample sample = runOnce(watcher, programs[which], title, leftOut);
+                const Sample sample = runOnce(watcher, programs[which], title);
                 mapped[which].push_back(sample.mapped);
                 frames[which].push_back(sample.firstFrame);
                 peaks[which].push_back(sample.peakKilobytes);

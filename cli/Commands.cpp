@@ -15,7 +15,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <iomanip>
 #include <iostream>
@@ -36,15 +35,13 @@ constexpr char kProgram[] = "vora_brand";
 
 std::string brandName(const BrandEntry &entry)
 {
-    std::string name(entry.selectorCaption);
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
+    return std::string(entry.commandName);
 }
 
 const BrandEntry &brandNamed(const std::string &name)
 {
     for (const BrandEntry &entry : kBrandCatalogue)
-        if (brandName(entry) == name)
+        if (entry.commandName == name)
             return entry;
     throw std::invalid_argument("unknown brand " + name);
 }
@@ -177,7 +174,7 @@ std::optional<ExitCode> loadRecognized(FirmwareImage &image, const std::string &
 // "the Starsat block", or "a block not carried by this tool" for nullptr.
 std::string blockInWords(const BrandEntry *held)
 {
-    return held ? "the " + std::string(held->selectorCaption) + " block" : "a block not carried by this tool";
+    return held ? "the " + std::string(held->name) + " block" : "a block not carried by this tool";
 }
 
 // The image a command writes: loaded whole when a copy is to be written
@@ -324,7 +321,7 @@ void printImage(const ImageDescription &description)
     if (slot.empty()) {
         std::cout << "none (the file ends at " << hexNumber(description.length) << ")\n";
     } else if (description.held) {
-        std::cout << description.held->selectorCaption << '\n';
+        std::cout << description.held->name << '\n';
     } else {
         std::cout << "not one carried by this tool";
         if (slot.size() < kBrandBlockSize)
@@ -424,9 +421,9 @@ ExitCode verify(const std::string &brand, const std::vector<std::string> &images
             if (!recognized)
                 std::cout << "not a recognized firmware image\n";
             else if (matches)
-                std::cout << "holds the " << wanted.selectorCaption << " block\n";
+                std::cout << "holds the " << wanted.name << " block\n";
             else
-                std::cout << "does not hold the " << wanted.selectorCaption << " block; its slot holds "
+                std::cout << "does not hold the " << wanted.name << " block; its slot holds "
                           << blockInWords(held) << '\n';
         }
         return matches ? ExitCode::Done : ExitCode::No;
@@ -451,7 +448,7 @@ ExitCode brands(bool json)
         }
         const std::string crc = crc32Text(block);
         list.push_back({{"name", brandName(entry)},
-                        {"caption", entry.selectorCaption},
+                        {"caption", std::string(entry.name)},
                         {"block_index", entry.blockIndex},
                         {"payload_offset", entry.payloadOffset()},
                         {"size", block.size()},
@@ -490,7 +487,7 @@ ExitCode convert(const std::string &brand, const std::string &imagePath, const O
         return code;
     if (leftBehind)
         reportError(written, *leftBehind);
-    std::cout << written << ": holds the " << entry.selectorCaption << " block";
+    std::cout << written << ": holds the " << entry.name << " block";
     if (output.file)
         std::cout << " (a converted copy of " << imagePath << ")";
     std::cout << '\n';

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,7 +21,15 @@ constexpr char kExitCodes[] = R"(Exit codes:
   4  failure that could not be undone; the image may be damaged, do not flash it
 With several images each is reported and the worst code is returned.)";
 
-constexpr char kBrandHelp[] = "samsat, fte, starsat, digiclass or starnet, in any case";
+// "samsat, fte, starsat, digiclass or starnet, in any case"
+std::string brandHelp()
+{
+    const std::vector<std::string> names = cli::brandNames();
+    std::string help;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        help += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return help + ", in any case";
+}
 
 } // namespace
 
@@ -41,7 +51,7 @@ int main(int argc, char **argv)
     });
 
     const auto brandOption = [](CLI::App *command, std::string &brand) {
-        command->add_option("--brand", brand, kBrandHelp)
+        command->add_option("--brand", brand, brandHelp())
             ->required()
             ->transform(CLI::IsMember(cli::brandNames(), CLI::ignore_case));
     };

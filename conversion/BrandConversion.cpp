@@ -2,6 +2,7 @@
 
 #include "Identification.h"
 #include "PayloadStaging.h"
+#include "Sentence.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 
@@ -81,9 +82,7 @@ void restoreSlotByPath(const std::string &imagePath, const SlotBackup &backup)
 
 [[noreturn]] void throwMayBeDamaged(const std::string &reason)
 {
-    // The system's reason ends in a full stop on Windows, not on Linux.
-    const std::string sentence = reason.ends_with('.') ? reason : reason + ".";
-    throw ImageMayBeDamaged(sentence + " The image could not be put back as it was and may be damaged: do not flash "
+    throw ImageMayBeDamaged(asSentence(reason) + " The image could not be put back as it was and may be damaged: do not flash "
                                        "it");
 }
 

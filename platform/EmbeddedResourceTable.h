@@ -3,7 +3,8 @@
 // Where executables without a system resource section (Linux, macOS) keep
 // their embedded resources: a table that the build generates next to the
 // bytes themselves (resources/payload/embedded_payload.cpp.in). Only
-// EmbeddedResourcePosix.cpp reads it.
+// EmbeddedResourcePosix.cpp reads it; every program on platform_core links
+// it (platform/CMakeLists.txt).
 
 #include <cstddef>
 #include <cstdint>

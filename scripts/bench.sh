@@ -41,16 +41,16 @@ TMPDIR=$work build-bench/bench/cli_bench "$root/build-bench/cli/vora_brand" "$wo
 echo
 echo "== Start-up"
 xvfb_start
-# The banner's rectangle (352,176 81x25) animates: its pixels do not count.
-(cd "$work" && "$root/build-bench/bench/startup_bench" 15 'Vora_gui v2  By Kemrin7' 352,176,81,25 \
+# The banner animates: startup_bench leaves its pixels out.
+(cd "$work" && "$root/build-bench/bench/startup_bench" 15 \
     "$root/build-bench/app/vora_gui" "$root/build-bench/bench/text_window" "$root/build-bench/bench/bare_window") | tee "$work/startup.txt" || status=1
 
 echo
 echo "== Start-up of the Windows window under Wine"
 # A Release cross build beside build-bench/, whose make_payload and make_dib it uses.
 if [ ! -f build-bench-win/CMakeCache.txt ]; then
-    cmake -S . -B build-bench-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null
+    bash scripts/configure-windows.sh build-bench-win build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        >/dev/null
 fi
 cmake --build build-bench-win -j"$(nproc)" --target vora_gui bare_window_win32 themed_window_win32 >/dev/null
 wine_folder=$root/build-bench-win/wine-window
@@ -63,16 +63,10 @@ for program in app_win32/vora_gui bench/bare_window_win32 bench/themed_window_wi
         "$wine_folder" "$root/build-bench-win/$program.exe" >"$launcher"
     chmod +x "$launcher"
 done
-# Wine draws the frame inside the X window: the banner's rectangle, left out,
-# lies where the floor's frame puts the client area.
-"$work/bare_window_win32.sh" >/dev/null 2>&1 &
-floor=$!
-frame=$(wait_for_window 'Vora_gui v2  By Kemrin7')
-eval "$(xdotool getwindowgeometry --shell "$frame")"
-stop_process "$floor"
-left_out="$((352 + 268 - X)),$((176 + 282 - Y)),81,25"
-(cd "$work" && "$root/build-bench/bench/startup_bench" --memory-for-information 15 'Vora_gui v2  By Kemrin7' \
-    "$left_out" "$work/vora_gui.sh" "$work/bare_window_win32.sh" "$work/themed_window_win32.sh") |
+# Wine draws the frame inside the X window; startup_bench finds the banner
+# in it all the same.
+(cd "$work" && "$root/build-bench/bench/startup_bench" --memory-for-information 15 \
+    "$work/vora_gui.sh" "$work/bare_window_win32.sh" "$work/themed_window_win32.sh") |
     tee "$work/startup-windows.txt" || status=1
 bash cmake/wine.sh "$wine_folder" --kill
 

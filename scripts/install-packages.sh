@@ -37,6 +37,9 @@ declare -A groups=(
     [sanitizers]="clang libclang-rt-dev llvm"
     # Google Benchmark; the start-up benchmark watches the window's map and paint.
     [benchmarks]="libbenchmark-dev libxdamage-dev"
+    # Redrawing the committed pictures (tools/draw_pictures/redraw.sh, with
+    # the window's group): ImageMagick assembles the banner and the icon.
+    [pictures]="imagemagick"
     # The web edition (web/): Emscripten compiles the engine to WebAssembly;
     # its tools run on node.
     [web]="emscripten nodejs"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The release: the .deb (a Release build of its own in build-pkg/, cpack -G
 # DEB), the Windows zip (vora_gui.exe and vora_brand.exe from a Release
-# cross build in build-win-pkg/, with README.md and LICENSE) and the web zip
-# (the page's static files, from a web build in build-web-pkg/), copied with
-# their SHA256SUMS into build-release/. Prints the paths of the four files.
+# cross build in build-win-pkg/, with packaging/windows/README.txt and
+# LICENSE) and the web zip (the page's static files, from a web build in
+# build-web-pkg/), copied with their SHA256SUMS into build-release/. Prints
+# the paths of the four files. Fails, naming the program and what it lacks,
+# when a program is built without its platform's exploit mitigations
+# (tests/hardening/).
 # Set VORA_SCREENSHOT_URL to the https address where docs/screenshot.png is
 # published to put the screenshot in the metainfo.
 #
@@ -32,21 +35,41 @@ cmake --build build-pkg -j"$(nproc)"
 (cd build-pkg && cpack -G DEB >/dev/null)
 debs=(build-pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "cpack made no single .deb in build-pkg/" >&2; exit 1; }
+# No release whose programs lack their platform's exploit mitigations:
+# checked on the .deb's programs and on every file's flags.
+hardening_check() { # log arguments...: runs the check, showing its report only when it fails
+    local log=$1
+    shift
+    bash "$@" >"$log" || { cat "$log" >&2; echo "the release's programs are not hardened" >&2; exit 1; }
+}
+rm -rf build-pkg/deb-contents
+dpkg-deb -x "${debs[0]}" build-pkg/deb-contents
+hardening_check build-pkg/hardening.log tests/hardening/program_test.sh \
+    build-pkg/deb-contents/usr/bin/vora_gui build-pkg/deb-contents/usr/bin/vora_brand
+hardening_check build-pkg/flags.log tests/hardening/compile_flags_test.sh build-pkg/compile_commands.json
 
 # The payload comes from build-pkg's generator, and the window's pictures
 # from its make_dib, so no Wine is needed here.
-cmake -S . -B build-win-pkg -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON -DVORA_LINUX_BUILD="$PWD/build-pkg" >/dev/null
+bash scripts/configure-windows.sh build-win-pkg build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON >/dev/null
 cmake --build build-win-pkg -j"$(nproc)" --target vora_gui vora_brand
+# Before they are stripped: the stack protector is seen by the symbols.
+hardening_check build-win-pkg/hardening.log tests/hardening/program_test.sh --objdump x86_64-w64-mingw32-objdump \
+    build-win-pkg/app_win32/vora_gui.exe build-win-pkg/cli/vora_brand.exe
+hardening_check build-win-pkg/flags.log tests/hardening/compile_flags_test.sh build-win-pkg/compile_commands.json
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win-pkg/CMakeCache.txt)
 name=vora_gui-$version-windows-x86_64
 staging=build-win-pkg/zip/$name
 mkdir -p "$staging"
 x86_64-w64-mingw32-strip -o "$staging/vora_gui.exe" build-win-pkg/app_win32/vora_gui.exe
 x86_64-w64-mingw32-strip -o "$staging/vora_brand.exe" build-win-pkg/cli/vora_brand.exe
-cp README.md LICENSE "$staging/"
+# The README of the people who run the programs, with Windows' line ends,
+# naming the version and the commit it was built from.
+commit=$(git rev-parse HEAD 2>/dev/null || echo "(unknown)")
+sed -e "s/@VERSION@/$version/" -e "s/@COMMIT@/$commit/" -e 's/$/\r/' packaging/windows/README.txt >"$staging/README.txt"
+cp LICENSE "$staging/"
 chmod 755 "$staging" "$staging"/*.exe
-chmod 644 "$staging/README.md" "$staging/LICENSE"
+chmod 644 "$staging/README.txt" "$staging/LICENSE"
 # The files (no folder entry, which would add them twice) in a fixed order.
 # cmake -E tar writes each file's access and change times and its modified
 # time in the local time zone: strip-nondeterminism sets them all to the

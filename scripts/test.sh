@@ -23,39 +23,45 @@ stage() {
 # Configured on every run, so that a build folder made before with other
 # settings (no VORA_LINUX_BUILD, say) gets these.
 windows_build() {
-    cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_LINUX_BUILD="$PWD/build"
+    bash scripts/configure-windows.sh build-win build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORA_REQUIRE_ALL_PARTS=ON
     cmake --build build-win -j"$(nproc)"
 }
 
-# A build folder that holds no test fails the run, instead of passing it.
+# A build folder that holds no test fails the run, instead of passing it; so
+# does a skip that is not on tests/allowed-skips.txt, and a GoogleTest filter
+# that selects no test (tests/check_skips.sh). The allowed skips that happen
+# are listed at the end.
+allowed_skips=$(mktemp)
+trap 'rm -f "$allowed_skips"' EXIT
 run_tests() {
-    ctest --output-on-failure -j2 --no-tests=error "$@"
-}
-
-windows_tests() {
-    run_tests --test-dir build-win
-    # A skipped test says why; ctest itself shows only that it was skipped.
-    grep -h -A1 ': Skipped$' build-win/Testing/Temporary/LastTest.log | grep -v -e ': Skipped$' -e '^--$' | sort | uniq -c |
-        sed 's/^ *\([0-9]*\) /skipped (\1): /' || true
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" --output-on-failure -j2 --no-tests=error --output-junit "$PWD/$dir/Testing/Temporary/junit.xml" "$@"
+    bash tests/check_skips.sh "$dir" "$dir/Testing/Temporary/junit.xml" tests/allowed-skips.txt "$allowed_skips"
 }
 
 stage "build" bash scripts/build.sh
-stage "tests" run_tests --test-dir build
+stage "tests" run_tests build
 
 echo "== Windows (MinGW-w64 cross build, tests under Wine)"
 stage "Windows build" windows_build
-stage "Windows tests" windows_tests
+stage "Windows tests" run_tests build-win
 
 echo "== The web edition (WebAssembly), its tests in a headless Chromium"
 stage "web build" bash scripts/build-web.sh
-stage "web tests" run_tests --test-dir build-web
+stage "web tests" run_tests build-web
 
 echo "== The release, built twice from the last commit, the same bytes"
 stage "same release" bash tests/release/reproducible_test.sh
 
 echo "== Sanitizers (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and bounded fuzzing"
 stage "sanitized build" bash scripts/build-sanitized.sh
-stage "sanitized tests" run_tests --test-dir build-asan --exclude-regex '^fuzz\.'
-stage "bounded fuzzing" run_tests --test-dir build-asan --tests-regex '^fuzz\.'
+stage "sanitized tests" run_tests build-asan --exclude-regex '^fuzz\.'
+stage "bounded fuzzing" run_tests build-asan --tests-regex '^fuzz\.'
+if [ -s "$allowed_skips" ]; then
+    echo "== skipped, as tests/allowed-skips.txt allows"
+    cat "$allowed_skips"
+else
+    echo "== no test skipped"
+fi
 printf '%s\n' "== time per stage" "${times[@]}"

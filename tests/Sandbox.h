@@ -67,9 +67,10 @@ inline void setEnvironment(const char *name, const std::string *value)
 // A home of the test program's own: HOME and the XDG folders name folders in
 // a TempFolder for as long as it lives, so that what Qt and the libraries
 // under it keep there (the file dialog's state in QtProject.conf, font
-// caches) stays out of the user's home. A global of the test program, made
-// before main and so before any library looks at HOME; the programs it starts
-// inherit it.
+// caches) stays out of the user's home, and the runtime folder, which Qt
+// would otherwise make as runtime-USER in the temporary folder. A global of
+// the test program, made before main and so before any library looks at
+// HOME; the programs it starts inherit it.
 class ScratchHome {
 public:
     ScratchHome()
@@ -78,12 +79,15 @@ public:
                                                                  {"XDG_CONFIG_HOME", ".config"},
                                                                  {"XDG_CACHE_HOME", ".cache"},
                                                                  {"XDG_DATA_HOME", ".local/share"},
-                                                                 {"XDG_STATE_HOME", ".local/state"}};
+                                                                 {"XDG_STATE_HOME", ".local/state"},
+                                                                 {"XDG_RUNTIME_DIR", "runtime"}};
         for (const auto &[variable, name] : folders) {
             const std::string path = *name ? home_.path(name) : home_.path();
             std::filesystem::create_directories(path);
             setEnvironment(variable, &path);
         }
+        // As the system makes it: the user's alone, or Qt refuses it.
+        std::filesystem::permissions(home_.path("runtime"), std::filesystem::perms::owner_all);
     }
 
 private:

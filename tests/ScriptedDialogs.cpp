@@ -13,12 +13,12 @@ void ScriptedDialogs::record(const QString &kind, const QString &caption, const 
 
 void ScriptedDialogs::information(QWidget *, const QString &text)
 {
-    record(QStringLiteral("information"), qtwindow::qtText(window::kInformationCaption), text);
+    record(QStringLiteral("information"), qtwindow::qtText(window::Text::InformationCaption), text);
 }
 
 window::Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
 {
-    record(QStringLiteral("confirm"), qtwindow::qtText(window::kConfirmCaption), text);
+    record(QStringLiteral("confirm"), qtwindow::qtText(window::Text::ConfirmCaption), text);
     if (confirmAnswers.empty()) {
         ++unexpected;
         return window::Answer::Cancel;

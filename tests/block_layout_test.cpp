@@ -109,7 +109,7 @@ class BrokenBlock : public ::testing::TestWithParam<Broken> {};
 TEST(BlockLayout, EveryCarriedBlockPasses)
 {
     for (const BrandEntry &entry : kBrandCatalogue) {
-        SCOPED_TRACE(entry.selectorCaption);
+        SCOPED_TRACE(entry.name);
         const Bytes block = testfiles::payloadBlock(entry.payloadOffset());
         const BlockVerdict verdict = checkBlockLayout(block);
         EXPECT_TRUE(verdict.passes()) << verdict.text();

@@ -140,7 +140,7 @@ void BrandMenusTest::blockDesignsAreTheDescription()
     for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue) {
         const Design &described = brand_designs::designOf(entry.brand);
         const Design read = readDesign(designDocument(testfiles::payloadBlock(entry.payloadOffset())));
-        const QByteArray brand(entry.selectorCaption.data(), qsizetype(entry.selectorCaption.size()));
+        const QByteArray brand(entry.name.data(), qsizetype(entry.name.size()));
         QVERIFY2(read.brand == described.brand, brand);
         QVERIFY2(read.title == described.title, brand);
         QVERIFY2(read.highlighted == described.highlighted, brand);

@@ -36,7 +36,7 @@ TEST_F(Conversion, EachBrandLandsInTheSlotAndNothingElseChanges)
 {
     const Bytes original = testfiles::recognizedImage(2'097'152);
     for (const BrandEntry &entry : kBrandCatalogue) {
-        SCOPED_TRACE(entry.selectorCaption);
+        SCOPED_TRACE(entry.name);
         testfiles::writeFile(image, original);
         const std::unique_ptr<StagedPayload> staged = StagePayload();
         WriteBrandBlock(*staged, entry.payloadOffset(), image, buffer);

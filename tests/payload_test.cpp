@@ -118,7 +118,7 @@ TEST(PayloadResource, EachBrandBlockCarriesItsOwnMenuDesign)
 {
     std::vector<Bytes> blocks;
     for (const BrandEntry &entry : kBrandCatalogue) {
-        const std::string brand(entry.selectorCaption);
+        const std::string brand(entry.name);
         SCOPED_TRACE(brand);
         const Bytes block = testfiles::payloadBlock(entry.payloadOffset());
         const std::string text = checkRecord(block, "ScriptGUI", entry.brand == Brand::FTE ? "0.0.0" : "1.0.0", 0x00);

@@ -165,6 +165,9 @@ TEST(AbandonedStaging, TheNextStagingRemovesThem)
 
 // Conversions starting at the same moment, each removing abandoned folders
 // as it makes its own: none loses the folder it is using, and none is left.
+// Each folder is made older than the age that protects a young one as soon
+// as it holds its file, so that only its in-use mark keeps it from the
+// others' removals and from one more of its own conversion.
 TEST(AbandonedStaging, FoldersMadeAtOnceNeverRemoveEachOther)
 {
     testfiles::Sandbox sandbox;
@@ -177,6 +180,8 @@ TEST(AbandonedStaging, FoldersMadeAtOnceNeverRemoveEachOther)
                 const platform::PrivateFolder folder;
                 try {
                     testfiles::writeFile(folder.filePath("tmp.gps"), Bytes{'p'});
+                    testfiles::makeOlder(folder.path(), kOld);
+                    platform::PrivateFolder::removeAbandoned();
                     if (testfiles::readFile(folder.filePath("tmp.gps")) != Bytes{'p'})
                         ++lost;
                 } catch (const std::exception &) {

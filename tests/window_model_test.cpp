@@ -1,6 +1,8 @@
 // The window's behaviour through its model, against a fake view: no toolkit,
 // so the same tests run on every system the window is built for.
 
+#include "platform/PrivateFolder.h"
+#include "window/FormHandlers.h"
 #include "window/WindowModel.h"
 #include "window/WindowTexts.h"
 
@@ -24,12 +26,13 @@ using conversion::kBrandCatalogue;
 using testfiles::Bytes;
 using window::Answer;
 using window::DraggedItem;
+using window::Text;
 using window::WindowState;
 
 namespace {
 
-const std::string kRecognized(window::kRecognizedMessage);
-const std::string kSuccess(window::kSuccessMessage);
+const std::string kRecognized(window::text(window::Text::RecognizedMessage));
+const std::string kSuccess(window::text(window::Text::SuccessMessage));
 
 // A view that answers from queues filled beforehand and records every call,
 // with the state the window showed at the time of each box.
@@ -147,6 +150,8 @@ protected:
         return path;
     }
     bool stagingLeftover() const { return !testfiles::Sandbox::entries(sandbox.tmp()).empty(); }
+    // Every test: no box came that it did not answer.
+    void TearDown() override { EXPECT_EQ(view.unexpected, 0) << "a dialog or question that the test did not expect"; }
 
     testfiles::Sandbox sandbox;
     FakeView view;
@@ -157,7 +162,7 @@ protected:
 
 TEST_F(WindowModelTest, StartsWaitingWithTheDefaultBrandAndNothingShown)
 {
-    const WindowState expected{"", false, conversion::kDefaultBrand, conversion::kDefaultBrand};
+    const WindowState expected{"", false, conversion::kDefaultBrand};
     EXPECT_EQ(model.state(), expected);
     EXPECT_EQ(model.state().checked, Brand::Starsat);
     EXPECT_TRUE(model.RecognizedFirmwarePath().empty());
@@ -173,7 +178,7 @@ TEST_F(WindowModelTest, ARecognizedImageIsAnnouncedThenEnablesThePanelAndBecomes
     EXPECT_EQ(view.boxes[0], (FakeView::Box{"open", "", WindowState{}}));
     // The message comes first; the panel and the path only once it is closed.
     EXPECT_EQ(view.boxes[1], (FakeView::Box{"inform", kRecognized, WindowState{}}));
-    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starsat, Brand::Starsat}));
+    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starsat}));
     EXPECT_EQ(view.shown, model.state());
     EXPECT_EQ(model.RecognizedFirmwarePath(), path);
     EXPECT_EQ(model.FirmwareImage().length(), conversion::kFirmwareImageCapacity);
@@ -182,8 +187,7 @@ TEST_F(WindowModelTest, ARecognizedImageIsAnnouncedThenEnablesThePanelAndBecomes
     open(path);
     EXPECT_EQ(view.texts("open"), (std::vector<std::string>{"", path}));
     EXPECT_EQ(view.texts("inform"), (std::vector<std::string>{kRecognized, kRecognized}));
-    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starsat, Brand::Starsat}));
-    EXPECT_EQ(view.unexpected, 0);
+    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starsat}));
 }
 
 TEST_F(WindowModelTest, AnUnrecognizedFileIsPassedOverAndKeepsTheEarlierTarget)
@@ -219,17 +223,16 @@ TEST_F(WindowModelTest, TheFingerprintChecksStarsatFromEveryOtherBrandRecognized
         for (const auto &entry : kBrandCatalogue) {
             if (entry.brand == Brand::Starsat)
                 continue;
-            SCOPED_TRACE(path + " from " + std::string(entry.selectorCaption));
+            SCOPED_TRACE(path + " from " + std::string(entry.name));
             model.selectorChecked(entry.brand);
-            ASSERT_EQ(model.state().preview, entry.brand);
+            ASSERT_EQ(model.state().checked, entry.brand);
             view.boxes.clear();
             open(path);
             EXPECT_EQ(model.state().checked, Brand::Starsat);
-            EXPECT_EQ(model.state().preview, Brand::Starsat);
             if (path == recognized) {
                 // Checked and shown before the recognition is announced.
                 ASSERT_EQ(view.boxes.size(), 2u);
-                EXPECT_EQ(view.boxes[1].shownThen.preview, Brand::Starsat);
+                EXPECT_EQ(view.boxes[1].shownThen.checked, Brand::Starsat);
             }
         }
     EXPECT_EQ(model.RecognizedFirmwarePath(), recognized);
@@ -243,7 +246,6 @@ TEST_F(WindowModelTest, TheFingerprintChecksStarsatFromEveryOtherBrandRecognized
     model.selectorChecked(Brand::FTE);
     open(file("plain.bin", plain));
     EXPECT_EQ(model.state().checked, Brand::FTE);
-    EXPECT_EQ(view.unexpected, 0);
 }
 
 TEST_F(WindowModelTest, FilesThatCannotBeOpenedShowTheirErrorAndChangeNothing)
@@ -302,7 +304,6 @@ TEST_F(WindowModelTest, ThePreviewFollowsTheCheckedBrandAndTheCheckedOneRunsNoth
     for (const auto &entry : kBrandCatalogue) {
         model.selectorChecked(entry.brand);
         EXPECT_EQ(model.state().checked, entry.brand);
-        EXPECT_EQ(model.state().preview, entry.brand);
         EXPECT_EQ(view.shown, model.state());
     }
     const std::size_t drawn = view.states.size();
@@ -351,7 +352,7 @@ TEST_F(WindowModelTest, DropsOfOneFileAreTakenAndEverythingElseRefused)
     model.drop({{a}});
     EXPECT_EQ(view.texts("inform"), std::vector<std::string>{kRecognized});
     EXPECT_TRUE(view.texts("open").empty());
-    EXPECT_EQ(model.state(), (WindowState{a, true, Brand::Starsat, Brand::Starsat}));
+    EXPECT_EQ(model.state(), (WindowState{a, true, Brand::Starsat}));
     model.drop({{missing}});
     EXPECT_EQ(view.texts("error"),
               std::vector<std::string>{window::errorBoxText("Cannot open file \"" + missing + "\". " +
@@ -366,7 +367,7 @@ TEST_F(WindowModelTest, ChangeIsConfirmedThenWritesTheCheckedBrandAndReportsOnce
     const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
     const std::string path = openRecognized(original);
     for (const auto &entry : kBrandCatalogue) {
-        SCOPED_TRACE(entry.selectorCaption);
+        SCOPED_TRACE(entry.name);
         testfiles::writeFile(path, original);
         model.selectorChecked(entry.brand);
         bool inTheFileWhenReported = false;
@@ -378,17 +379,60 @@ TEST_F(WindowModelTest, ChangeIsConfirmedThenWritesTheCheckedBrandAndReportsOnce
         view.boxes.clear();
         change(Answer::Yes);
         view.whileShown = nullptr;
-        EXPECT_EQ(view.texts("confirm"), std::vector<std::string>{std::string(window::kConfirmQuestion)});
+        EXPECT_EQ(view.texts("confirm"), std::vector<std::string>{std::string(window::text(window::Text::ConfirmQuestion))});
         EXPECT_EQ(view.texts("inform"), std::vector<std::string>{kSuccess});
         EXPECT_TRUE(view.texts("error").empty());
         EXPECT_TRUE(inTheFileWhenReported);
         EXPECT_TRUE(testfiles::readFile(path) == convertedImage(original, entry.brand));
     }
     // The window is as before; nothing is left in the staging location or the working directory.
-    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starnet, Brand::Starnet}));
+    EXPECT_EQ(model.state(), (WindowState{path, true, Brand::Starnet}));
     EXPECT_FALSE(stagingLeftover());
     EXPECT_TRUE(testfiles::Sandbox::entries(sandbox.work()).empty());
-    EXPECT_EQ(view.unexpected, 0);
+}
+
+// A form of no toolkit: the handlers as both windows have them.
+class HandlersOnly final : public window::FormHandlers {
+public:
+    explicit HandlersOnly(window::WindowView &view) : FormHandlers(view) {}
+    const WindowState &state() const { return model_.state(); }
+};
+
+TEST_F(WindowModelTest, EachControlsHandlerActsForItsOwnBrand)
+{
+    FakeView formView;
+    HandlersOnly form(formView);
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string path = file("image.bin", original);
+    formView.files.push_back(path);
+    form.click(window::Control::BitBtn5);
+    ASSERT_EQ(form.RecognizedFirmwarePath(), path);
+    for (const window::BrandControls &controls : window::kBrandControls) {
+        SCOPED_TRACE(conversion::brandEntry(controls.brand).name);
+        form.click(controls.selector);
+        EXPECT_EQ(form.state().checked, controls.brand);
+        // The action writes its brand's block, whichever selector is checked.
+        form.click(window::Control::RadioButton1);
+        testfiles::writeFile(path, original);
+        form.click(controls.action);
+        EXPECT_TRUE(testfiles::readFile(path) == convertedImage(original, controls.brand));
+        EXPECT_EQ(formView.texts("inform").back(), kSuccess);
+    }
+    // The change button asks first.
+    formView.answers.push_back(Answer::No);
+    form.click(window::Control::SpeedButton1);
+    EXPECT_EQ(formView.texts("confirm").size(), 1u);
+
+    // The panel, the path box and the pictures take no clicks.
+    const std::size_t boxes = formView.boxes.size(), states = formView.states.size();
+    for (const window::ControlEntry &entry : window::kControls)
+        if (entry.kind == window::ControlKind::Panel || entry.kind == window::ControlKind::PathBox ||
+            entry.kind == window::ControlKind::Preview || entry.kind == window::ControlKind::Banner)
+            form.click(entry.control);
+    EXPECT_EQ(formView.boxes.size(), boxes);
+    EXPECT_EQ(formView.states.size(), states);
+    EXPECT_TRUE(formView.texts("error").empty());
+    EXPECT_EQ(formView.unexpected, 0);
 }
 
 TEST_F(WindowModelTest, NoCancelAndAWaitingPanelWriteNothing)
@@ -464,22 +508,24 @@ TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
     struct Case {
         const char *step;
         std::function<void()> arrange, undo;
-        std::string error;       // the whole text, full stop included
-        std::string errorPrefix; // or how it begins, where the rest is the system's
+        std::string error; // the whole text, full stop included
         std::optional<Bytes> imageAfter;
     };
     const std::string missingTmp = sandbox.path("no-such-folder");
     const Case cases[] = {
         {"the payload cannot be staged",
          [&] { testfiles::Sandbox::setTemporaryLocation(missingTmp); },
-         [&] { testfiles::Sandbox::setTemporaryLocation(sandbox.tmp()); }, "", "Cannot create file \"", original},
+         [&] { testfiles::Sandbox::setTemporaryLocation(sandbox.tmp()); },
+         window::errorBoxText("Cannot create file \"" + missingTmp + platform::PrivateFolder::kSeparator +
+                              "vora_gui-XXXXXX\". " + testfiles::reason::noSuchFolder()),
+         original},
         {"the image is gone",
          [&] { std::filesystem::remove(image); }, [&] { testfiles::writeFile(image, original); },
-         window::errorBoxText("Cannot open file \"" + image + "\". " + testfiles::reason::noSuchFile()), "", std::nullopt},
+         window::errorBoxText("Cannot open file \"" + image + "\". " + testfiles::reason::noSuchFile()), std::nullopt},
         {"the image was replaced by a file that is not one",
          [&] { testfiles::writeFile(image, other); }, [&] { testfiles::writeFile(image, original); },
          "Cannot write to \"" + image + "\". It is no longer the firmware image that was opened: it was changed or "
-         "replaced since. Nothing was written; open the image again.", "", other},
+         "replaced since. Nothing was written; open the image again.", other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.step);
@@ -488,10 +534,7 @@ TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
         change(Answer::Yes);
         const std::vector<std::string> errors = view.texts("error");
         ASSERT_EQ(errors.size(), 1u);
-        if (c.error.empty())
-            EXPECT_EQ(errors[0].rfind(c.errorPrefix, 0), 0u) << errors[0];
-        else
-            EXPECT_EQ(errors[0], c.error);
+        EXPECT_EQ(errors[0], c.error);
         EXPECT_TRUE(view.texts("inform").empty());
         if (c.imageAfter)
             EXPECT_TRUE(testfiles::readFile(image) == *c.imageAfter);
@@ -501,7 +544,7 @@ TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
         EXPECT_FALSE(stagingLeftover());
     }
     // The window keeps its state and converts once the cause is gone.
-    EXPECT_EQ(model.state(), (WindowState{image, true, Brand::Starsat, Brand::Starsat}));
+    EXPECT_EQ(model.state(), (WindowState{image, true, Brand::Starsat}));
     change(Answer::Yes);
     EXPECT_EQ(view.texts("inform").back(), kSuccess);
     EXPECT_TRUE(testfiles::readFile(image) == convertedImage(original, Brand::Starsat));
@@ -531,14 +574,14 @@ TEST(WindowTexts, AreTheWordsTheUserReads)
 {
     const std::pair<std::string_view, std::string_view> texts[] = {
         {window::kApplicationTitle, "Vora_gui v2"},
-        {window::kWindowCaption, "Vora_gui v2  By Kemrin7"},
-        {window::kOpenCaption, "Open"},
-        {window::kInformationCaption, "Information"},
-        {window::kConfirmCaption, "Confirm"},
-        {window::kRecognizedMessage, "Firmware vora (ali_3329E)"},
-        {window::kConfirmQuestion, "Do You Want To Change?"},
-        {window::kSuccessMessage, "Success!!"},
-        {window::kFirmwareFilterName, "VORA Firmware"},
+        {window::text(Text::WindowCaption), "Vora_gui v2  By Kemrin7"},
+        {window::text(Text::OpenCaption), "Open"},
+        {window::text(Text::InformationCaption), "Information"},
+        {window::text(Text::ConfirmCaption), "Confirm"},
+        {window::text(Text::RecognizedMessage), "Firmware vora (ali_3329E)"},
+        {window::text(Text::ConfirmQuestion), "Do You Want To Change?"},
+        {window::text(Text::SuccessMessage), "Success!!"},
+        {window::text(Text::FirmwareFilterName), "VORA Firmware"},
         {window::kFirmwareFilterPattern, "*.bin"},
     };
     for (const auto &[text, words] : texts)

@@ -45,8 +45,8 @@ namespace {
 const testfiles::ScratchHome scratchHome;
 
 using qtwindow::qtText;
-const QString kRecognized = qtText(window::kRecognizedMessage);
-const QString kSuccess = qtText(window::kSuccessMessage);
+const QString kRecognized = qtText(window::Text::RecognizedMessage);
+const QString kSuccess = qtText(window::Text::SuccessMessage);
 const QString kTitle = qtText(window::kApplicationTitle);
 
 // The system's reason for `error`, in the language the window gives it in.
@@ -173,7 +173,7 @@ private slots:
 void WindowTest::startState()
 {
     Fixture f;
-    QCOMPARE(f.form.windowTitle(), qtText(window::kWindowCaption));
+    QCOMPARE(f.form.windowTitle(), qtText(window::Text::WindowCaption));
     QCOMPARE(f.form.geometry(), QRect(268, 282, 452, 218));
     QCOMPARE(f.form.minimumSize(), QSize(452, 218));
     QCOMPARE(f.form.maximumSize(), QSize(452, 218));
@@ -334,7 +334,7 @@ void WindowTest::openRecognizedImage()
     const QString path = f.file("firmware.bin", starsatImage());
     f.form.RadioButton5->setChecked(true);
     f.open(path);
-    QCOMPARE(f.dialogs.lastFilterName, qtText(window::kFirmwareFilterName));
+    QCOMPARE(f.dialogs.lastFilterName, qtText(window::Text::FirmwareFilterName));
     QCOMPARE(f.dialogs.lastPattern, qtText(window::kFirmwareFilterPattern));
     QCOMPARE(f.dialogs.lastInitialName, QString());
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
@@ -382,7 +382,7 @@ void WindowTest::cancelledDialogChangesNothing()
 // it is given.
 void WindowTest::realOpenDialogShowsTheFilterByName()
 {
-    const QString kFilterName = qtText(window::kFirmwareFilterName), kPattern = qtText(window::kFirmwareFilterPattern);
+    const QString kFilterName = qtText(window::Text::FirmwareFilterName), kPattern = qtText(window::kFirmwareFilterPattern);
     QStringList filterShown, filters;
     QString nameShown;
     QTimer::singleShot(0, [&] {
@@ -459,7 +459,7 @@ void WindowTest::conversionRoad()
     f.change(Answer::Yes);
     f.dialogs.whileShown = nullptr;
     QVERIFY(reportedWhenDone);
-    QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{qtText(window::kConfirmQuestion)});
+    QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{qtText(window::Text::ConfirmQuestion)});
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, kSuccess}));
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
@@ -487,7 +487,7 @@ void WindowTest::conversionToEveryBrand()
         f.change(Answer::Yes);
         QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), kSuccess);
         QVERIFY2(testfiles::readFile(path.toStdString()) == convertedImage(original, entry.brand),
-                 entry.selector.data());
+                 entry.name.data());
     }
     // Converting to the brand already in the slot writes the same bytes again.
     f.change(Answer::Yes);
@@ -715,21 +715,21 @@ void WindowTest::everyVisibleControlHasAnAccessibleName()
     };
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(&f.form);
     QVERIFY(root);
-    QCOMPARE(root->text(QAccessible::Name), qtText(window::kWindowCaption));
+    QCOMPARE(root->text(QAccessible::Name), qtText(window::Text::WindowCaption));
     walk(root);
 
     const QMap<QString, QString> expected = {
-        {"Edit1", qtText(window::kPathBoxName)},
+        {"Edit1", qtText(window::Text::PathBoxName)},
         {"BitBtn5", "Open"},
-        {"Panel1", qtText(window::kBrandPanelName)},
+        {"Panel1", qtText(window::Text::BrandPanelName)},
         {"RadioButton1", "Samsat"},
         {"RadioButton2", "FTE"},
         {"RadioButton3", "Starsat"},
         {"RadioButton4", "DigiClass"},
         {"RadioButton5", "Starnet"},
-        {"SpeedButton1", qtText(window::kChangeButtonName)},
+        {"SpeedButton1", qtText(window::Text::ChangeButtonName)},
         {"Image3", "Samsat main menu"},
-        {"Image5", qtText(window::kBannerName)},
+        {"Image5", qtText(window::Text::BannerName)},
     };
     QCOMPARE(names, expected);
     for (const QString &name : expected)

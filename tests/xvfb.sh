@@ -16,16 +16,18 @@ check() {
 }
 
 # Makes the test's scratch folder ($scratch) and arranges that on exit the
-# program it starts ($app, once set), the Xvfb and the folder all go. HOME
-# and the XDG folders are in it too, so that what the programs keep there
-# stays out of the user's home.
+# program it starts ($app, once set), the Xvfb and the folder all go. HOME,
+# the XDG folders and the runtime folder are in it too, so that what the
+# programs keep there stays out of the user's home and the temporary folder.
 gui_test_begin() {
     scratch=$(mktemp -d)
     app=
     trap 'stop_process "$app"; xvfb_stop; rm -rf "$scratch"' EXIT
     export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache \
-        XDG_DATA_HOME=$scratch/home/.local/share XDG_STATE_HOME=$scratch/home/.local/state
+        XDG_DATA_HOME=$scratch/home/.local/share XDG_STATE_HOME=$scratch/home/.local/state \
+        XDG_RUNTIME_DIR=$scratch/runtime
     mkdir -p "$HOME"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
 }
 
 xvfb_start() {

@@ -63,8 +63,17 @@ EMSCRIPTEN_KEEPALIVE void vora_start()
     Form1->show();
 }
 
-// A click on the control called `name`; 0 when no such control takes clicks.
-EMSCRIPTEN_KEEPALIVE int vora_click(const char *name) { return Form1->click(name) ? 1 : 0; }
+// A click on the control called `name` (its name in the control table); 0
+// when the table has no such control. A selector's click comes once it is checked.
+EMSCRIPTEN_KEEPALIVE int vora_click(const char *name)
+{
+    for (const window::ControlEntry &entry : window::kControls)
+        if (entry.name == name) {
+            Form1->click(entry.control);
+            return 1;
+        }
+    return 0;
+}
 
 // The name of the file a drop of these items would open (the model's drop
 // rule); empty when the drop is refused. The page frees the string.

@@ -1,27 +1,31 @@
-// The one place where the page's tables come from: the window's controls,
-// places, typefaces and texts, read from the tables every view reads
-// (window/, conversion/BrandCatalogue.h) and handed to the page as JSON at
-// start-up (page.js builds the window from it). When those tables change
-// shape, this file alone follows.
+// The one place where the page's tables come from: the window's controls
+// (name, kind, place, caption, screen-reader name, typeface, picture),
+// typefaces and texts, read from the tables every view reads (window/) and
+// handed to the page as JSON at start-up (page.js builds the window from
+// it). When those tables change shape, this file alone follows.
 
 #include "PageTables.h"
 
 #include "Json.h"
-#include "WebTexts.h"
 
-#include "conversion/BrandCatalogue.h"
 #include "conversion/FirmwareLayout.h"
+#include "window/WindowControls.h"
 #include "window/WindowLayout.h"
 #include "window/WindowTexts.h"
+#include "window/WindowView.h"
 
 #include <string_view>
-#include <vector>
 
 namespace web {
 
 namespace {
 
+using window::ControlKind;
+using window::Face;
 using window::Place;
+using window::Text;
+
+std::string textJson(Text which) { return jsonString(window::text(which)); }
 
 std::string placeJson(const Place &place)
 {
@@ -29,61 +33,70 @@ std::string placeJson(const Place &place)
            "," + std::to_string(place.height) + "]";
 }
 
-std::string faceJson(const window::Typeface &face)
+// The names the page knows the kinds by (page.js's makeControl).
+std::string_view kindName(ControlKind kind)
 {
-    return "{\"family\":" + jsonString(face.family) + ",\"pixelHeight\":" + std::to_string(face.pixelHeight) +
-           ",\"bold\":" + jsonBool(face.bold) + "}";
+    switch (kind) {
+    case ControlKind::Panel:
+        return "Panel";
+    case ControlKind::Selector:
+        return "Selector";
+    case ControlKind::ToolButton:
+        return "ToolButton";
+    case ControlKind::PushButton:
+        return "PushButton";
+    case ControlKind::PathBox:
+        return "PathBox";
+    case ControlKind::Preview:
+        return "Preview";
+    case ControlKind::Banner:
+        return "Banner";
+    case ControlKind::Action:
+        return "Action";
+    }
+    return "";
 }
 
-// One control of the form. Kinds: Panel, Selector, ToolButton, PushButton,
-// PathBox, Preview, Banner, Action (a brand's action, never shown).
-struct PageControl {
-    std::string name;
-    std::string_view kind;
-    bool inPanel;
-    Place place;
-    std::string caption;
-    std::string accessibleName;
-    std::string tip;
-    std::string_view face; // "", "Form", "OpenButton" or "Selector"
-    std::string picture;   // the picture's file name in pictures/, without its extension
-};
-
-std::string controlJson(const PageControl &control)
+std::string_view faceName(Face face)
 {
-    return "{\"name\":" + jsonString(control.name) + ",\"kind\":" + jsonString(control.kind) +
-           ",\"inPanel\":" + jsonBool(control.inPanel) + ",\"place\":" + placeJson(control.place) +
-           ",\"caption\":" + jsonString(control.caption) + ",\"accessibleName\":" + jsonString(control.accessibleName) +
-           ",\"tip\":" + jsonString(control.tip) + ",\"face\":" + jsonString(control.face) +
-           ",\"picture\":" + jsonString(control.picture) + "}";
+    switch (face) {
+    case Face::Form:
+        return "Form";
+    case Face::OpenButton:
+        return "OpenButton";
+    case Face::Selector:
+        return "Selector";
+    }
+    return "";
 }
 
-// The controls in the form's tab order (the panel and its selectors, the
-// Open button, the path box), then those that take no keyboard.
-std::vector<PageControl> pageControls()
+std::string facesJson()
 {
-    using conversion::kBrandCatalogue;
-    std::vector<PageControl> controls;
-    controls.push_back({"Panel1", "Panel", false, window::kPanelPlace, "", std::string(window::kBrandPanelName), "", "", ""});
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
-        controls.push_back({std::string(kBrandCatalogue[i].selector), "Selector", true, window::kSelectorPlaces[i],
-                            std::string(kBrandCatalogue[i].selectorCaption), "", "", "Selector", ""});
-    controls.push_back({"SpeedButton1", "ToolButton", true, window::kChangeButtonPlace, "",
-                        std::string(window::kChangeButtonName), std::string(window::kChangeButtonTip), "", "floppy"});
-    controls.push_back({"BitBtn5", "PushButton", false, window::kOpenButtonPlace, std::string(window::kOpenCaption), "",
-                        "", "OpenButton", ""});
-    controls.push_back({"Edit1", "PathBox", false, window::kPathBoxPlace, "", std::string(window::kPathBoxName), "",
-                        "Form", ""});
-    for (const conversion::BrandEntry &entry : kBrandCatalogue)
-        controls.push_back({std::string(entry.preview), "Preview", false, window::kPreviewPlace, "",
-                            window::previewName(entry), "", "", std::string(entry.picture)});
-    controls.push_back({"Image5", "Banner", false, window::kBannerPlace, "", std::string(window::kBannerName), "", "",
-                        "banner"});
-    for (std::size_t i = 0; i < kBrandCatalogue.size(); ++i)
-        controls.push_back({std::string(kBrandCatalogue[i].action), "Action", false,
-                            {-100, -100 - 30 * static_cast<int>(i), 75, 25},
-                            std::string(kBrandCatalogue[i].actionCaption), "", "", "Form", ""});
-    return controls;
+    std::string json;
+    for (const Face face : {Face::Form, Face::OpenButton, Face::Selector}) {
+        const window::Typeface &typeface = window::typeface(face);
+        json += (json.empty() ? "" : ",") + jsonString(faceName(face)) + ":{\"family\":" +
+                jsonString(typeface.family) + ",\"pixelHeight\":" + std::to_string(typeface.pixelHeight) +
+                ",\"bold\":" + jsonBool(typeface.bold) + "}";
+    }
+    return "{" + json + "}";
+}
+
+// The controls in the table's order, which is the form's tab order.
+std::string controlsJson()
+{
+    std::string json;
+    for (const window::ControlEntry &entry : window::kControls) {
+        // The change button's tool tip is the one the desktop windows show.
+        const Text tip = entry.control == window::Control::SpeedButton1 ? Text::ChangeButtonTip : Text::None;
+        json += (json.empty() ? "{" : ",{") + std::string("\"name\":") + jsonString(entry.name) +
+                ",\"kind\":" + jsonString(kindName(entry.kind)) + ",\"inPanel\":" + jsonBool(entry.inPanel) +
+                ",\"place\":" + placeJson(entry.place) + ",\"caption\":" + textJson(entry.caption) +
+                ",\"accessibleName\":" + textJson(entry.accessibleName) + ",\"tip\":" + textJson(tip) +
+                ",\"face\":" + jsonString(entry.face ? faceName(*entry.face) : "") +
+                ",\"picture\":" + jsonString(entry.picture) + "}";
+    }
+    return "[" + json + "]";
 }
 
 // The pictures the site carries (web/CMakeLists.txt), by name: "samsat" is
@@ -108,23 +121,19 @@ std::string pictureFilesJson()
 
 std::string pageTablesJson()
 {
-    std::string controls;
-    for (const PageControl &control : pageControls())
-        controls += (controls.empty() ? "" : ",") + controlJson(control);
-    return "{\"title\":" + jsonString(window::kApplicationTitle) + ",\"caption\":" + jsonString(window::kWindowCaption) +
-           ",\"form\":" + placeJson(window::kFormPlace) + ",\"faces\":{\"Form\":" + faceJson(window::kFormTypeface) +
-           ",\"OpenButton\":" + faceJson(window::kOpenButtonTypeface) +
-           ",\"Selector\":" + faceJson(window::kSelectorTypeface) + "},\"controls\":[" + controls +
-           "],\"pictures\":" + pictureFilesJson() + ",\"glyph\":[" + std::to_string(window::kGlyphWidth) + "," + std::to_string(window::kGlyphHeight) +
-           "],\"boxes\":{\"information\":" + jsonString(window::kInformationCaption) +
-           ",\"confirm\":" + jsonString(window::kConfirmCaption) + ",\"error\":" + jsonString(window::kApplicationTitle) +
-           "},\"filter\":{\"name\":" + jsonString(window::kFirmwareFilterName) +
-           ",\"pattern\":" + jsonString(window::kFirmwareFilterPattern) + "},\"imageCapacity\":" +
-           std::to_string(conversion::kFirmwareImageCapacity) +
-           ",\"slot\":[" + std::to_string(conversion::kBrandSlotOffset) + "," + std::to_string(conversion::kBrandBlockSize) +
-           "],\"texts\":{\"downloadNotice\":" + jsonString(kDownloadNotice) + ",\"ok\":" + jsonString(kOkButton) +
-           ",\"yes\":" + jsonString(kYesButton) + ",\"no\":" + jsonString(kNoButton) +
-           ",\"cancel\":" + jsonString(kCancelButton) + "}}";
+    return "{\"title\":" + jsonString(window::kApplicationTitle) + ",\"caption\":" + textJson(Text::WindowCaption) +
+           ",\"form\":" + placeJson(window::kFormPlace) + ",\"faces\":" + facesJson() +
+           ",\"controls\":" + controlsJson() + ",\"pictures\":" + pictureFilesJson() + ",\"glyph\":[" +
+           std::to_string(window::kGlyphWidth) + "," + std::to_string(window::kGlyphHeight) +
+           "],\"boxes\":{\"information\":" + textJson(Text::InformationCaption) +
+           ",\"confirm\":" + textJson(Text::ConfirmCaption) + ",\"error\":" + jsonString(window::kApplicationTitle) +
+           "},\"filter\":{\"name\":" + textJson(Text::FirmwareFilterName) +
+           ",\"pattern\":" + jsonString(window::kFirmwareFilterPattern) +
+           "},\"imageCapacity\":" + std::to_string(conversion::kFirmwareImageCapacity) + ",\"slot\":[" +
+           std::to_string(conversion::kBrandSlotOffset) + "," + std::to_string(conversion::kBrandBlockSize) +
+           "],\"texts\":{\"downloadNotice\":" + textJson(Text::DownloadNotice) + ",\"ok\":" + textJson(Text::OkButton) +
+           ",\"yes\":" + textJson(Text::YesButton) + ",\"no\":" + textJson(Text::NoButton) +
+           ",\"cancel\":" + textJson(Text::CancelButton) + "}}";
 }
 
 } // namespace web

@@ -1,20 +1,18 @@
 #include "Unit1.h"
 
 #include "Json.h"
-#include "WebTexts.h"
 
-#include "conversion/BrandCatalogue.h"
 #include "platform/StreamError.h"
+#include "window/WindowTexts.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
-using conversion::Brand;
-using conversion::BrandEntry;
-using conversion::kBrandCatalogue;
+using window::Text;
 
 // ---- What the view asks of the page (page.js's `page` object, which the
 // page hands the module before it starts). Strings cross as UTF-8; a string
@@ -52,9 +50,9 @@ std::string takeString(char *text)
 }
 
 // `text` with its "%s" replaced by `name`.
-std::string withName(std::string_view text, const std::string &name)
+std::string withName(Text text, const std::string &name)
 {
-    std::string out(text);
+    std::string out(window::text(text));
     if (const std::size_t at = out.find("%s"); at != std::string::npos)
         out.replace(at, 2, name);
     return out;
@@ -68,10 +66,10 @@ std::string withReason(std::string text, const std::string &reason)
 // The error text of a failure of the page's delivery of a converted image.
 std::string deliveryFailure(const std::string &failure, const std::string &name, const std::string &reason)
 {
-    const std::pair<std::string_view, std::string_view> texts[] = {
-        {"not-allowed", web::kWriteNotAllowed},     {"changed", web::kChangedSinceOpened},
-        {"write", web::kWriteFailed},               {"put-back", web::kReadBackPutBack},
-        {"damaged", web::kReadBackMayBeDamaged},    {"download", web::kDownloadFailed},
+    const std::pair<std::string_view, Text> texts[] = {
+        {"not-allowed", Text::WriteNotAllowed}, {"changed", Text::ChangedSinceOpened},
+        {"write", Text::WriteFailed},           {"put-back", Text::ReadBackPutBack},
+        {"damaged", Text::ReadBackMayBeDamaged}, {"download", Text::DownloadFailed},
     };
     for (const auto &[code, text] : texts)
         if (code == failure)
@@ -81,67 +79,26 @@ std::string deliveryFailure(const std::string &failure, const std::string &name,
 
 } // namespace
 
-TForm1::TForm1() : model_(*this) {}
+TForm1::TForm1() : FormHandlers(static_cast<window::WindowView &>(*this)) {}
 
 void TForm1::show() { showState(model_.state()); }
-
-bool TForm1::click(std::string_view name)
-{
-    using Handler = void (TForm1::*)();
-    const std::pair<std::string_view, Handler> handlers[] = {
-        {"BitBtn5", &TForm1::BitBtn5Click},           {"SpeedButton1", &TForm1::SpeedButton1Click},
-        {"RadioButton1", &TForm1::RadioButton1Click}, {"RadioButton2", &TForm1::RadioButton2Click},
-        {"RadioButton3", &TForm1::RadioButton3Click}, {"RadioButton4", &TForm1::RadioButton4Click},
-        {"RadioButton5", &TForm1::RadioButton5Click}, {"BitBtn1", &TForm1::BitBtn1Click},
-        {"BitBtn2", &TForm1::BitBtn2Click},           {"BitBtn3", &TForm1::BitBtn3Click},
-        {"BitBtn4", &TForm1::BitBtn4Click},           {"BitBtn6", &TForm1::BitBtn6Click},
-    };
-    for (const auto &[control, handler] : handlers)
-        if (control == name) {
-            (this->*handler)();
-            return true;
-        }
-    return false;
-}
-
-Brand TForm1::brandOfControl(std::string_view name) const
-{
-    for (const BrandEntry &entry : kBrandCatalogue)
-        if (entry.selector == name || entry.action == name)
-            return entry.brand;
-    throw std::logic_error("no brand for the control " + std::string(name));
-}
-
-void TForm1::BitBtn5Click() { model_.open(); }
-void TForm1::SpeedButton1Click() { model_.change(); }
-
-void TForm1::RadioButton1Click() { model_.selectorChecked(brandOfControl("RadioButton1")); }
-void TForm1::RadioButton2Click() { model_.selectorChecked(brandOfControl("RadioButton2")); }
-void TForm1::RadioButton3Click() { model_.selectorChecked(brandOfControl("RadioButton3")); }
-void TForm1::RadioButton4Click() { model_.selectorChecked(brandOfControl("RadioButton4")); }
-void TForm1::RadioButton5Click() { model_.selectorChecked(brandOfControl("RadioButton5")); }
-
-void TForm1::BitBtn1Click() { model_.brandAction(brandOfControl("BitBtn1")); }
-void TForm1::BitBtn2Click() { model_.brandAction(brandOfControl("BitBtn2")); }
-void TForm1::BitBtn3Click() { model_.brandAction(brandOfControl("BitBtn3")); }
-void TForm1::BitBtn4Click() { model_.brandAction(brandOfControl("BitBtn4")); }
-void TForm1::BitBtn6Click() { model_.brandAction(brandOfControl("BitBtn6")); }
 
 void TForm1::FormDrop(const std::vector<window::DraggedItem> &items) { model_.drop(items); }
 
 void TForm1::copyFailed(const std::string &name, const std::string &reason)
 {
-    showError(window::errorBoxText(withReason(withName(web::kCannotRead, name), reason)));
+    showError(window::errorBoxText(withReason(withName(Text::CannotRead, name), reason)));
 }
 
 // ---- Drawing what the model says, and its questions.
 
 void TForm1::showState(const window::WindowState &state)
 {
+    const window::BrandControls &checked = window::brandControls(state.checked);
     const std::string json = "{\"path\":" + web::jsonString(state.path) +
                              ",\"panelEnabled\":" + web::jsonBool(state.panelEnabled) +
-                             ",\"checked\":" + web::jsonString(conversion::brandEntry(state.checked).selector) +
-                             ",\"preview\":" + web::jsonString(conversion::brandEntry(state.preview).preview) + "}";
+                             ",\"checked\":" + web::jsonString(window::controlEntry(checked.selector).name) +
+                             ",\"preview\":" + web::jsonString(window::controlEntry(checked.preview).name) + "}";
     pageShowState(json.c_str());
 }
 
@@ -153,7 +110,7 @@ std::optional<std::string> TForm1::chooseFile(const std::string &initialName)
     if (answer.starts_with('E')) {
         const std::size_t end = answer.find('\n');
         const std::string name = answer.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-        throw platform::StreamError(withReason(withName(web::kCannotRead, name),
+        throw platform::StreamError(withReason(withName(Text::CannotRead, name),
                                                end == std::string::npos ? "" : answer.substr(end + 1)));
     }
     return std::nullopt;

@@ -1,8 +1,10 @@
 #include "WindowModel.h"
 
+#include "WindowControls.h"
 #include "WindowTexts.h"
 
 #include "conversion/Identification.h"
+#include "conversion/Sentence.h"
 #include "platform/FileSystem.h"
 
 #include <exception>
@@ -11,16 +13,10 @@
 namespace window {
 
 using conversion::Brand;
-using conversion::BrandEntry;
-using conversion::kBrandCatalogue;
 
 std::string errorBoxText(std::string_view message)
 {
-    std::string text(message);
-    // Compared as bytes without sign: the last byte of a UTF-8 letter sorts after '.' too.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
-    return text;
+    return conversion::asSentence(message);
 }
 
 WindowModel::WindowModel(WindowView &view)
@@ -35,7 +31,7 @@ template <typename Command> void WindowModel::guarded(Command &&command)
     } catch (const std::exception &failure) {
         view_.showError(errorBoxText(failure.what()));
     } catch (...) {
-        view_.showError(errorBoxText(kUnexpectedError));
+        view_.showError(errorBoxText(text(Text::UnexpectedError)));
     }
 }
 
@@ -57,7 +53,7 @@ void WindowModel::openFile(const std::string &path)
             check(conversion::kDefaultBrand);
         if (!conversion::IdentifyFirmware(firmwareImage_))
             return;
-        view_.inform(std::string(kRecognizedMessage));
+        view_.inform(std::string(text(Text::RecognizedMessage)));
         state_.panelEnabled = true;
         state_.path = path;
         view_.showState(state_);
@@ -85,14 +81,13 @@ void WindowModel::selectorChecked(Brand brand)
     guarded([&] { check(brand); });
 }
 
-// Checks `brand`'s selector. Only a change runs the preview rule: the
-// brand's preview is shown and the other four hidden.
+// Checks `brand`'s selector. Only a change runs the preview rule: the view
+// shows the checked brand's preview and hides the other four.
 void WindowModel::check(Brand brand)
 {
     if (state_.checked == brand)
         return;
     state_.checked = brand;
-    state_.preview = brand;
     view_.showState(state_);
 }
 
@@ -102,12 +97,12 @@ void WindowModel::change()
         // The button sits in the panel: it reacts only once an image is recognized.
         if (!state_.panelEnabled)
             return;
-        if (view_.confirm(std::string(kConfirmQuestion)) != Answer::Yes)
+        if (view_.confirm(std::string(text(Text::ConfirmQuestion))) != Answer::Yes)
             return;
         // The selectors in screen order; the first checked one's action runs.
-        for (const BrandEntry &entry : kBrandCatalogue)
-            if (entry.brand == state_.checked) {
-                writeBrandBlockOf(entry.brand);
+        for (const BrandControls &controls : kBrandControls)
+            if (controls.brand == state_.checked) {
+                writeBrandBlockOf(controls.brand);
                 return;
             }
     });
@@ -124,7 +119,7 @@ void WindowModel::writeBrandBlockOf(Brand brand)
     // if the program is ended while the box is up.
     conversion::convertImage(state_.path, brand, *blockBuffer_);
     view_.imageConverted(state_.path);
-    view_.inform(std::string(kSuccessMessage));
+    view_.inform(std::string(text(Text::SuccessMessage)));
 }
 
 } // namespace window

@@ -66,8 +66,9 @@ public:
     // Checking the checked brand runs nothing.
     void selectorChecked(conversion::Brand brand);
 
-    // The change button: asks for confirmation; on Yes raises the action of
-    // the first checked brand in screen order. No and Cancel do nothing.
+    // The change button: asks for confirmation; on Yes does what the action
+    // of the first checked brand in screen order does. No and Cancel do
+    // nothing.
     void change();
 
     // A brand's hidden action: converts the recognized image to that brand
@@ -89,8 +90,8 @@ private:
     std::unique_ptr<conversion::BrandBlockBuffer> blockBuffer_;
 };
 
-// The error box's text for a failure's message: a full stop is added when
-// the message's last character sorts after "." (a letter or a digit, say).
+// The error box's text for a failure's message: the message ended as a
+// sentence (conversion/Sentence.h).
 std::string errorBoxText(std::string_view message);
 
 } // namespace window

@@ -14,10 +14,9 @@ struct WindowState {
     // The brand panel (Panel1): its selectors and change button react only
     // while it is enabled; it is drawn the same either way.
     bool panelEnabled = false;
-    // The checked selector; one always is.
+    // The checked selector; one always is. Its brand's preview is the one
+    // shown, the others are hidden.
     conversion::Brand checked = conversion::kDefaultBrand;
-    // The brand whose preview is the one shown; the others are hidden.
-    conversion::Brand preview = conversion::kDefaultBrand;
 
     bool operator==(const WindowState &) const = default;
 };

@@ -4,16 +4,22 @@
 // boxes and the file dialog its commands show. Each view (the Qt window, the
 // Win32 window, a test's fake) implements it with its own toolkit; texts
 // cross it as UTF-8, file names as the engine takes them (UTF-8, with the
-// system's separators).
+// system's separators). The contract of each box is written here alone;
+// a view's dialogs keep to it.
 
 #include "WindowState.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace window {
 
 enum class Answer { Yes, No, Cancel };
+
+// The file dialog's one filter selects the files by this pattern; it is
+// shown by its name, Text::FirmwareFilterName.
+inline constexpr std::string_view kFirmwareFilterPattern = "*.bin";
 
 class WindowView {
 public:
@@ -23,21 +29,24 @@ public:
     // redraws only what differs from what it shows.
     virtual void showState(const WindowState &state) = 0;
 
-    // The file-open dialog with one filter (kFirmwareFilterName, selecting
-    // kFirmwareFilterPattern), starting with `initialName`. A typed name
-    // that does not exist is handed back, so that the open that follows can
-    // say why it fails. Empty when the user cancels.
+    // The system's file-open dialog with one filter (Text::FirmwareFilterName,
+    // selecting kFirmwareFilterPattern), starting with `initialName` filled
+    // in. A typed name that does not exist is handed back, so that the open
+    // that follows can say why it fails; the working folder is left as it
+    // was. Empty when the user cancels.
     virtual std::optional<std::string> chooseFile(const std::string &initialName) = 0;
 
-    // The information box: caption kInformationCaption, one OK button.
+    // The information box: caption Text::InformationCaption, an information
+    // icon, one OK button.
     virtual void inform(const std::string &text) = 0;
 
-    // The confirmation box: caption kConfirmCaption, Yes, No and Cancel.
-    // Esc and closing the box answer Cancel.
+    // The confirmation box: caption Text::ConfirmCaption, a question icon,
+    // Yes, No and Cancel. Enter answers Yes; Esc and closing the box answer
+    // Cancel.
     virtual Answer confirm(const std::string &text) = 0;
 
-    // The standard error box: caption kApplicationTitle, an error icon, and
-    // `text` as it stands (errorBoxText has shaped it already).
+    // The standard error box: caption kApplicationTitle, an error icon, one
+    // OK button, and `text` as it stands (errorBoxText has shaped it already).
     virtual void showError(const std::string &text) = 0;
 
     // A conversion has written the image at `path`; called before its success

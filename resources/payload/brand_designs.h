@@ -116,11 +116,11 @@ inline const std::vector<Design> &brandDesigns()
 
 inline const Design &designOf(conversion::Brand brand)
 {
-    const auto caption = conversion::brandEntry(brand).selectorCaption;
+    const auto name = conversion::brandEntry(brand).name;
     for (const Design &design : brandDesigns())
-        if (design.brand == caption)
+        if (design.brand == name)
             return design;
-    throw std::logic_error("no design for " + std::string(caption));
+    throw std::logic_error("no design for " + std::string(name));
 }
 
 // The two records that follow the brand blocks in the payload. The program

@@ -8,8 +8,10 @@
 //
 // --program names the executable under test (default: the one built here);
 // --launcher runs it through another program ("wine64" for vora_brand.exe);
-// --portable-only skips the rows marked POSIX-only (the I/O fault shim, a
-// file-size limit), which cannot run through such a launcher; --reasons
+// --portable-only leaves out the rows marked POSIX-only (the I/O fault shim,
+// a file-size limit), which cannot run through such a launcher, and says
+// which; with --program, the check of the programs built here is left out
+// the same way. They are not run at all rather than skipped: --reasons
 // gives the system's wording of failures when the program runs on another
 // system (see Settings).
 
@@ -752,9 +754,6 @@ class CommandTable : public ::testing::TestWithParam<Case> {};
 TEST_P(CommandTable, Runs)
 {
     const Case &c = GetParam();
-    if (c.posixOnly() && settings.portableOnly)
-        GTEST_SKIP() << "a POSIX-only row";
-
     testfiles::TempFolder root;
     const std::string top = fs::canonical(root.path()).string();
     const std::string dir = top + "/files", capture = top + "/capture", log = top + "/fault.log";
@@ -890,8 +889,6 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandTable, ::testing::ValuesIn(cases()),
 // of the one generated file.
 TEST(Executables, TheWindowAndTheCommandCarryTheSamePayload)
 {
-    if (settings.program != VORA_BRAND)
-        GTEST_SKIP() << "only for the programs built here";
     const Bytes payload = testfiles::readFile(PAYLOAD_FILE);
     ASSERT_EQ(payload.size(), conversion::kPayloadResourceSize);
     for (const char *program : {VORA_BRAND, VORA_GUI}) {
@@ -926,6 +923,25 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cli_tests: unknown argument %s\n", arg.c_str());
             return 2;
         }
+    }
+    // What this run leaves out, said once and taken out of GoogleTest's
+    // filter, so that a skip never stands for a row that cannot run here.
+    std::vector<std::string> leftOut;
+    if (settings.portableOnly)
+        for (const Case &c : cases())
+            if (c.posixOnly())
+                leftOut.push_back("Table/CommandTable.Runs/" + c.name);
+    if (settings.program != VORA_BRAND)
+        leftOut.push_back("Executables.TheWindowAndTheCommandCarryTheSamePayload");
+    if (!leftOut.empty()) {
+        std::string filter = GTEST_FLAG_GET(filter);
+        filter += filter.find('-') == std::string::npos ? "-" : ":";
+        std::printf("Left out here (POSIX-only rows, or only for the programs built here):\n");
+        for (const std::string &name : leftOut) {
+            std::printf("  %s\n", name.c_str());
+            filter += name + ":";
+        }
+        GTEST_FLAG_SET(filter, filter);
     }
     return RUN_ALL_TESTS();
 }

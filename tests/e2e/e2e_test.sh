@@ -89,9 +89,17 @@ only_the_window() {
     [ "$titles" = "$caption" ] || fail "expected only the main window, found: $(tr '\n' '|' <<<"$titles")"
 }
 
-# After a declined change nothing else may show: give a wrong box the time to.
+# After a declined change nothing else may show: the Open button's dialog
+# comes up, which it can only once every earlier event has been handled, and
+# it is then the only other window.
 nothing_follows() {
-    sleep 1
+    click "${open_button[@]}"
+    dialog Open
+    local titles
+    titles=$(visible_titles | sort | tr '\n' '|')
+    [ "$titles" = "$(printf '%s\n' "$caption" Open | sort | tr '\n' '|')" ] || fail "another window showed: $titles"
+    xdotool key Escape
+    wait_gone Open
     only_the_window
 }
 

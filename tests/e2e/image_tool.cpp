@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     if (argc == 6) {
         const conversion::BrandEntry *brand = nullptr;
         for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue)
-            if (entry.selectorCaption == argv[5])
+            if (entry.name == argv[5])
                 brand = &entry;
         if (!brand)
             return usage();

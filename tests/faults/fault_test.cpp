@@ -56,10 +56,10 @@ using testfiles::Bytes;
 
 namespace {
 
-const std::string kRecognized(window::kRecognizedMessage);
-const std::string kSuccess(window::kSuccessMessage);
-const std::string kInformation(window::kInformationCaption);
-const std::string kConfirm(window::kConfirmCaption);
+const std::string kRecognized(window::text(window::Text::RecognizedMessage));
+const std::string kSuccess(window::text(window::Text::SuccessMessage));
+const std::string kInformation(window::text(window::Text::InformationCaption));
+const std::string kConfirm(window::text(window::Text::ConfirmCaption));
 const std::string kTitle(window::kApplicationTitle);
 constexpr Brand kBrand = Brand::DigiClass;
 constexpr std::size_t kImageLength = 2'097'152;
@@ -103,9 +103,9 @@ struct Case {
     bool swapOnFailedClose = false;
     // Whether another conversion holds the image's lock all through the case.
     bool heldByAnotherConversion = false;
-    // Run in a new user and mount namespace after this shell snippet, run in
-    // the working directory with TMPDIR set and VORA_MEDIA naming the
-    // image's folder.
+    // Run in a mount namespace of its own (see namespaceFor) after this
+    // shell snippet, run in the working directory with TMPDIR set and
+    // VORA_MEDIA naming the image's folder.
     const char *namespaceSetup = nullptr;
     Answer answer = Answer::Yes;
     // Where it goes: the image recognized or not, and the error box's text,
@@ -317,10 +317,10 @@ const std::vector<Case> &cases()
     return table;
 }
 
-const conversion::BrandEntry *brandNamed(const std::string &caption)
+const conversion::BrandEntry *brandNamed(const std::string &name)
 {
     for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue)
-        if (caption == entry.selectorCaption)
+        if (name == entry.name)
             return &entry;
     return nullptr;
 }
@@ -552,19 +552,35 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
-// Runs the case's namespace setup alone; the reason it cannot be used here,
-// or nothing when it can.
-std::optional<std::string> namespaceUnavailable(const Case &c, const Paths &paths,
-                                                const std::map<std::string, std::string> &env, const std::string &logs)
+// How the case's namespace is made here: `unshare -Urm` (a user namespace
+// too, which any user may make where the system allows it), else, for root,
+// `unshare -m` (a mount namespace alone). Each is tried with the case's setup
+// alone; `reason` says why neither could be used, and `unshare` is empty then.
+struct NamespaceRun {
+    std::vector<std::string> unshare;
+    std::string reason;
+};
+
+NamespaceRun namespaceFor(const Case &c, const Paths &paths, const std::map<std::string, std::string> &env,
+                          const std::string &logs)
 {
-    const ChildRun probe =
-        runChild({"unshare", "-Urm", "sh", "-c", std::string(c.namespaceSetup) + " && exec true"}, paths.work, env, logs);
-    if (exitedCleanly(probe))
-        return std::nullopt;
-    std::string reason = probe.err;
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
-        reason.pop_back();
-    return "this machine does not allow `unshare -Urm` with the mounts the case needs (" + reason + ")";
+    std::vector<std::vector<std::string>> ways = {{"unshare", "-Urm"}};
+    if (::geteuid() == 0)
+        ways.push_back({"unshare", "-m"});
+    NamespaceRun result;
+    for (const std::vector<std::string> &way : ways) {
+        std::vector<std::string> probe = way;
+        probe.insert(probe.end(), {"sh", "-c", std::string(c.namespaceSetup) + " && exec true"});
+        const ChildRun run = runChild(probe, paths.work, env, logs);
+        if (exitedCleanly(run))
+            return {way, ""};
+        std::string said = run.err;
+        while (!said.empty() && (said.back() == '\n' || said.back() == ' '))
+            said.pop_back();
+        result.reason += (result.reason.empty() ? "" : "; ") + way[0] + " " + way[1] + ": " + said;
+    }
+    result.reason = "this machine allows no namespace with the mounts the case needs (" + result.reason + ")";
+    return result;
 }
 
 TEST_P(Faults, EndInAClearBoxAndLoseNothing)
@@ -612,9 +628,12 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
         ASSERT_TRUE(otherConversion.emplace(paths.image).held());
     }
     if (c.namespaceSetup) {
-        if (const auto reason = namespaceUnavailable(c, paths, env, logs))
-            GTEST_SKIP() << *reason;
-        command.insert(command.begin(), {"unshare", "-Urm", "sh", "-c", std::string(c.namespaceSetup) + " && exec \"$@\"", "sh"});
+        NamespaceRun space = namespaceFor(c, paths, env, logs);
+        if (space.unshare.empty())
+            GTEST_SKIP() << space.reason; // allowed in tests/allowed-skips.txt, where it says where these run
+        space.unshare.insert(space.unshare.end(),
+                             {"sh", "-c", std::string(c.namespaceSetup) + " && exec \"$@\"", "sh"});
+        command.insert(command.begin(), space.unshare.begin(), space.unshare.end());
     }
 
     const ChildRun run = runChild(command, paths.work, env, logs);
@@ -626,7 +645,7 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
     std::vector<Box> expected;
     if (c.recognized) {
         expected.push_back({"information", kInformation, kRecognized});
-        expected.push_back({"confirm", kConfirm, std::string(window::kConfirmQuestion)});
+        expected.push_back({"confirm", kConfirm, std::string(window::text(window::Text::ConfirmQuestion))});
     }
     if (c.error)
         expected.push_back({"error", kTitle,
@@ -686,17 +705,25 @@ TEST_P(Faults, EndInAClearBoxAndLoseNothing)
 }
 
 // A child run on another thread, held by the shim's "pause" (see
-// io_fault_shim.cpp) until released; released and waited for however the
-// test ends.
+// io_fault_shim.cpp) until released; released once and waited for however
+// the test ends.
+//
+// This side holds both FIFOs open from the start, "resume" for reading and
+// writing: the child never waits to open either, the one byte that releases
+// it is kept in "resume" until it reads it (even if it was written before
+// the child got there), and no write of ours can ever find "resume" without
+// a reader, so none can raise SIGPIPE.
 class PausedChild {
 public:
-    PausedChild(const std::string &folder, std::function<void()> run) : folder_(folder)
+    PausedChild(const std::string &folder, std::function<void()> run)
     {
         for (const char *fifo : {"/paused", "/resume"})
             if (::mkfifo((folder + fifo).c_str(), 0600) != 0)
                 throw std::runtime_error("cannot make the pause FIFOs in " + folder);
-        // Opened before the child starts, without waiting, so that it hears "paused".
         paused_ = ::open((folder + "/paused").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        resume_ = ::open((folder + "/resume").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (paused_ < 0 || resume_ < 0)
+            throw std::runtime_error("cannot open the pause FIFOs in " + folder);
         thread_ = std::thread([this, run = std::move(run)] {
             run();
             ended_ = true;
@@ -706,8 +733,8 @@ public:
     {
         release();
         thread_.join();
-        if (paused_ >= 0)
-            ::close(paused_);
+        ::close(paused_);
+        ::close(resume_);
     }
     PausedChild(const PausedChild &) = delete;
     PausedChild &operator=(const PausedChild &) = delete;
@@ -722,19 +749,18 @@ public:
         return false;
     }
 
-    // Lets the paused child go on (nothing when it is not paused).
-    void release()
+    // Lets the child go on from its pause, now or when it gets there. Only
+    // the first call writes; false if that write failed.
+    bool release()
     {
-        const int resume = ::open((folder_ + "/resume").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (resume >= 0) {
-            [[maybe_unused]] const ssize_t written = ::write(resume, "go", 2); // or the close's end-of-file
-            ::close(resume);
-        }
+        if (!released_)
+            released_ = ::write(resume_, "g", 1) == 1;
+        return released_;
     }
 
 private:
-    std::string folder_;
-    int paused_ = -1;
+    int paused_ = -1, resume_ = -1;
+    bool released_ = false;
     std::atomic<bool> ended_{false};
     std::thread thread_;
 };
@@ -760,7 +786,7 @@ TEST(Concurrency, ASecondConversionOfOneImageWaitsAndWritesNothing)
     const Brand first = Brand::FTE, second = Brand::Starnet;
     const auto convert = [&](Brand brand, const std::map<std::string, std::string> &environment, int logs) {
         return runChild({selfPath(), "--drive", "Converted", paths.image,
-                         std::string(conversion::brandEntry(brand).selectorCaption)},
+                         std::string(conversion::brandEntry(brand).name)},
                         paths.work, environment, top + "/logs" + std::to_string(logs));
     };
     const Bytes original = testfiles::recognizedImage(kImageLength, 20);
@@ -777,7 +803,7 @@ TEST(Concurrency, ASecondConversionOfOneImageWaitsAndWritesNothing)
         PausedChild firstConversion(pause, [&] { runs[0] = convert(first, held, 0); });
         ASSERT_TRUE(firstConversion.waitUntilPaused()) << "the first conversion ended without writing the image";
         runs[1] = convert(second, env, 1);
-        firstConversion.release();
+        ASSERT_TRUE(firstConversion.release());
     }
 
     const Box succeeded{"information", kInformation, kSuccess};

@@ -22,7 +22,7 @@
 //                    file at that name at that moment would
 //   VORA_FAULT_PAUSE a folder holding two FIFOs for "pause": the shim writes
 //                    a line to "paused" once it waits, and goes on at the
-//                    first byte (or the end) on "resume"
+//                    first byte on "resume"
 //   VORA_FAULT_LOG   every step taken is appended here as one line, "KIND
 //                    CALL STEP" (CALL counts that kind's calls on the file
 //                    from 1), so that the test can tell each planned step
@@ -194,9 +194,9 @@ const Fault *nextStep(Plan &plan, const char *kind)
     return step;
 }
 
-// "pause": says so on the "paused" FIFO, then waits for a byte (or the
-// writer's end) on "resume". "resume" is opened first, without waiting, so
-// that the test can open it for writing as soon as it hears "paused".
+// "pause": says so on the "paused" FIFO, then waits for a byte on "resume".
+// The test holds both open from before the child starts ("resume" for
+// reading and writing), so neither open waits and the byte may come first.
 void pause()
 {
     static const WriteFn realWrite = real<WriteFn>("write");
@@ -207,8 +207,6 @@ void pause()
         std::abort(); // a test that asked for a pause and set up no FIFOs
     realWrite(paused, "paused\n", 7);
     ::close(paused);
-    // A FIFO that never had a writer is not at its end for poll: this waits
-    // for the test.
     pollfd wait{resume, POLLIN, 0};
     while (::poll(&wait, 1, -1) < 0 && errno == EINTR) {
     }

@@ -6,8 +6,10 @@
 // then, for each call K and for a kill before it reaches the system and one
 // right after it returns, a fresh image is converted and the child dies at
 // K. After each kill: the image is byte-identical to before or holds exactly
-// the brand's block, every other byte and its length as before; the working
-// folder is empty; a following conversion succeeds, and afterwards nothing
+// the brand's block, every other byte and its length as before, the one
+// exactly when the kill came before the block's write returned; one staging
+// folder is left exactly when the kill came between its making and its
+// removal; the working folder is empty; a following conversion succeeds, and afterwards nothing
 // is left in the temporary folder or the working folder. The following
 // conversion is run as a later one: the folders the kill left are made older
 // than the age below which a folder is not taken for abandoned.
@@ -50,7 +52,7 @@ public:
     bool succeeded = false, failed = false;
     void showState(const window::WindowState &) override {}
     std::optional<std::string> chooseFile(const std::string &) override { return std::nullopt; }
-    void inform(const std::string &text) override { succeeded = succeeded || text == window::kSuccessMessage; }
+    void inform(const std::string &text) override { succeeded = succeeded || text == window::text(window::Text::SuccessMessage); }
     window::Answer confirm(const std::string &) override { return window::Answer::Yes; }
     void showError(const std::string &text) override
     {
@@ -156,6 +158,23 @@ TEST_P(KillAtEveryStep, LeavesTheImageAsItWasOrConvertedAndTheNextRunLeavesNothi
     // Every kind of step of a conversion was seen, so each is killed at.
     for (const char *kind : {"mkdtemp", "open", "flock", "pwrite", "fsync", "close", "unlink", "unlinkat", "rmdir"})
         EXPECT_TRUE(kinds.count(kind)) << kind << " was not counted";
+    // The calls that change what a kill leaves: the staging folder's making
+    // and removal, and the block's write (the first write after the image
+    // is opened). Each kill must leave what the calls it came after made.
+    const auto callOf = [&](auto &&is, std::size_t from = 1) {
+        for (std::size_t k = from; k <= calls.size(); ++k)
+            if (is(calls[k - 1]))
+                return k;
+        return std::size_t{0};
+    };
+    const std::size_t made = callOf([](const std::string &call) { return call == "mkdtemp"; });
+    const std::size_t opened = callOf([](const std::string &call) {
+        return call.starts_with("open ") && call.ends_with("/image.bin");
+    });
+    const std::size_t written = callOf([](const std::string &call) { return call == "pwrite"; }, opened + 1);
+    const std::size_t removed = callOf([](const std::string &call) { return call.starts_with("rmdir "); });
+    ASSERT_TRUE(made > 0 && opened > made && written > opened && removed > written)
+        << "the staging folder made, the image opened and written, the folder removed, in that order";
 
     std::map<std::string, int> outcomes; // "before: original, staging left" -> how many
     for (std::size_t k = 1; k <= calls.size(); ++k)
@@ -167,11 +186,16 @@ TEST_P(KillAtEveryStep, LeavesTheImageAsItWasOrConvertedAndTheNextRunLeavesNothi
             ASSERT_TRUE(killed.finished);
             ASSERT_EQ(killed.signal, SIGKILL) << "not killed: exit " << killed.exitCode << "\n" << killed.err;
 
+            // Whether the kill came after call `c` had returned.
+            const auto past = [&](std::size_t c) { return std::string(when) == "after" ? k >= c : k > c; };
             const Bytes after = testfiles::readFile(scratch.image);
             const bool asItWas = after == original, isConverted = after == converted;
             EXPECT_TRUE(asItWas || isConverted) << "the image is neither as it was nor converted";
+            EXPECT_EQ(isConverted, past(written)) << "the image must be converted exactly when the block's write was done";
             EXPECT_EQ(testfiles::Sandbox::entries(scratch.work), std::vector<std::string>{});
             const std::vector<std::string> left = testfiles::Sandbox::entries(scratch.tmp);
+            EXPECT_EQ(left.size(), past(made) && !past(removed) ? 1u : 0u)
+                << "one staging folder must be left exactly when the kill came between its making and its removal";
             for (const std::string &name : left)
                 EXPECT_EQ(name.rfind("vora_gui-", 0), 0u) << name << " is not a staging folder";
             ++outcomes[std::string(when) + ": " + (asItWas ? "image as it was" : "image converted") +

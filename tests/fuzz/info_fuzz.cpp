@@ -60,7 +60,7 @@ std::string carriedBrand(std::span<const std::uint8_t> slot)
     for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue) {
         const auto block = payload().begin() + static_cast<std::ptrdiff_t>(conversion::kPayloadPrologueSize + entry.payloadOffset());
         if (slot.size() == kBrandBlockSize && std::equal(slot.begin(), slot.end(), block)) {
-            std::string name(entry.selectorCaption);
+            std::string name(entry.name);
             for (char &c : name)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             return name;

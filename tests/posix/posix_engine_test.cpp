@@ -1,7 +1,7 @@
 // Engine cases that only POSIX systems can stage: a lowered file-size limit
 // (RLIMIT_FSIZE), links refused by O_NOFOLLOW, a FIFO, folder modes, a file
-// that cannot be removed (immutable, for root). The portable engine tests are
-// in the folder above.
+// that cannot be removed (its folder read-only). The portable engine tests
+// are in the folder above.
 
 #include "conversion/BrandCatalogue.h"
 #include "conversion/BrandConversion.h"
@@ -20,9 +20,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace conversion;
@@ -36,41 +36,45 @@ using ::testing::ThrowsMessage;
 namespace {
 
 // Makes a file impossible to remove while it lives, for whichever user runs
-// the test: root, whom no mode stops, gets the file marked immutable (which
-// needs root); any other user gets its folder made read-only. `error` is
-// what removing it then fails with; empty `reason` when that worked.
+// the test: its folder is made read-only. Root, whom modes do not stop
+// through CAP_DAC_OVERRIDE, has this thread give up that capability
+// meanwhile (capabilities are a thread's own; it stays permitted, and comes
+// back afterwards). `error` is what removing the file then fails with; empty
+// `reason` when that worked.
 struct UnremovableFile {
-    UnremovableFile(const std::string &path, const std::string &folder) : folder(folder)
+    explicit UnremovableFile(const std::string &folder) : folder(folder)
     {
-        if (::geteuid() != 0) {
-            if (::chmod(folder.c_str(), 0500) != 0)
-                reason = std::strerror(errno);
-            error = EACCES;
+        if (::syscall(SYS_capget, &header, saved) != 0) {
+            reason = std::string("capget: ") + std::strerror(errno);
             return;
         }
-        fd = ::open(path.c_str(), O_RDONLY);
-        int flags = 0;
-        if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        __user_cap_data_struct lowered[2] = {saved[0], saved[1]};
+        lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        if (::syscall(SYS_capset, &header, lowered) != 0) {
+            reason = std::string("capset: ") + std::strerror(errno);
+            return;
+        }
+        lowered_ = true;
+        if (::chmod(folder.c_str(), 0500) != 0)
             reason = std::strerror(errno);
-        else if (flags |= FS_IMMUTABLE_FL; ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
-            reason = std::strerror(errno);
-        error = EPERM;
     }
     ~UnremovableFile()
     {
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd >= 0)
-            ::close(fd);
         ::chmod(folder.c_str(), 0700);
+        if (lowered_)
+            ::syscall(SYS_capset, &header, saved);
     }
+    UnremovableFile(const UnremovableFile &) = delete;
+    UnremovableFile &operator=(const UnremovableFile &) = delete;
+
     std::string folder;
-    int fd = -1;
-    int error = 0;
+    int error = EACCES;
     std::string reason;
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    bool lowered_ = false;
 };
 
 } // namespace
@@ -157,9 +161,8 @@ TEST(PosixConversion, StagedFileThatStaysIsReportedWithTheBlockWritten)
     const std::unique_ptr<StagedPayload> staged = StagePayload();
     const std::string gps = staged->payloadPath();
     {
-        const UnremovableFile pinned(gps, staged->folder());
-        if (!pinned.reason.empty())
-            GTEST_SKIP() << "cannot make a file unremovable here (" << pinned.reason << ")";
+        const UnremovableFile pinned(staged->folder());
+        ASSERT_EQ(pinned.reason, "") << "cannot make a file unremovable here";
         EXPECT_THAT([&] { WriteBrandBlock(*staged, brandEntry(Brand::FTE).payloadOffset(), image, buffer); },
                     ThrowsMessage<StagedFileLeftBehind>(StrEq("The brand block was written into \"" + image +
                                                               "\". Cannot remove file \"" + gps + "\". " +

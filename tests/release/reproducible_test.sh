@@ -1,32 +1,64 @@
 #!/usr/bin/env bash
 # Builds the release (scripts/package.sh) twice, from two clones of the last
-# commit at different paths, the second with another umask, HOME, time zone
-# and language, and neither with ccache; then compares the files byte for
-# byte: the .deb, the zips (Windows, web) and each file in them, and SHA256SUMS. On a
-# difference diffoscope shows where. What is built is the commit, as in a
-# clean clone: changes not committed play no part.
+# commit at different paths, the second with another umask, HOME, time zone,
+# language (German, from a locale made here; the caller's own settings are
+# dropped) and user, and neither with ccache; then compares the files byte
+# for byte: the .deb, the zips (Windows, web) and each file in them, and
+# SHA256SUMS. On a difference diffoscope shows where. What is built is the
+# commit, as in a clean clone: changes not committed play no part.
+#
+# The second user: as root, nobody; as another user, root in a user
+# namespace of its own (`unshare -r`) where the system allows one, else the
+# same user, which is said.
 set -euo pipefail
 top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 commit=$(git -C "$top" rev-parse HEAD)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+chmod 711 "$work" # the second user reaches its own folders in it
 
-build() { # folder environment...: clones the commit into the folder and builds the release there
-    local folder=$1
-    shift
+# No locale setting of the caller's reaches a build.
+unset_locale=(-u LANGUAGE -u LC_ALL)
+for name in $(compgen -e); do
+    case $name in LC_*) unset_locale+=(-u "$name") ;; esac
+done
+mkdir "$work/locale"
+localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8"
+chmod -R a+rX "$work/locale"
+
+other_user=()
+if [ "$(id -u)" = 0 ]; then
+    other_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+elif unshare -r true 2>/dev/null; then
+    other_user=(unshare -r)
+else
+    echo "note: both builds run as $(id -un): as another user than root, the user can change only in a user namespace, which this system refuses"
+fi
+
+build() { # folder as-user words...: clones the commit into the folder and builds the release there, as that user, with env's words
+    local folder=$1 as_user=$2
+    shift 2
+    local home=$work/home-$(basename "$folder")
     git clone -q --no-hardlinks "$top" "$folder"
     git -C "$folder" checkout -q --detach "$commit"
-    mkdir -p "$work/home-$(basename "$folder")"
-    if ! env -u SOURCE_DATE_EPOCH -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER CCACHE_DISABLE=1 \
-        HOME="$work/home-$(basename "$folder")" "$@" bash "$folder/scripts/package.sh" >"$folder.log" 2>&1; then
+    mkdir -p "$home"
+    local run=()
+    if [ "$as_user" = other ] && [ ${#other_user[@]} -gt 0 ]; then
+        run=("${other_user[@]}")
+        [ "${other_user[0]}" != setpriv ] || chown -R nobody:nogroup "$folder" "$home"
+    fi
+    if ! "${run[@]}" env "${unset_locale[@]}" -u SOURCE_DATE_EPOCH -u CMAKE_C_COMPILER_LAUNCHER \
+        -u CMAKE_CXX_COMPILER_LAUNCHER CCACHE_DISABLE=1 HOME="$home" "$@" bash "$folder/scripts/package.sh" \
+        >"$folder.log" 2>&1; then
         tail -n 40 "$folder.log"
         echo "FAIL: the release build in $folder"
         exit 1
     fi
+    echo "built in $folder as $("${run[@]}" id -un)"
 }
 echo "building the release of $commit twice"
-build "$work/first" TZ=UTC LANG=C
-(umask 0002 && build "$work/second-at-a-longer-path" TZ=Pacific/Chatham LANG=C.UTF-8)
+build "$work/first" self TZ=UTC LANG=C
+(umask 0002 && build "$work/second-at-a-longer-path" other TZ=Pacific/Chatham sh "$top/tests/in_german.sh" "$work/locale")
 a=$work/first/build-release
 b=$work/second-at-a-longer-path/build-release
 

@@ -13,7 +13,9 @@
 # case's files, the program's working folder and its temporary folder are
 # in SCRATCH/CASE, removed at the end with the Xvfb, and Wine's server is
 # waited for, so nothing is left running.
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails, and so ends the case, says which (functions too).
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 # Wine's own dialogs and buttons speak the user's language, and the cases
 # find them by their English names ("Open"): the window runs in English.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
@@ -34,8 +36,11 @@ image=$files/firmware.bin
 length=2097152
 seed=7
 app=
+# There while a case has the prefix at another resolution than 96 dots per
+# inch (see set_dpi): a case ended before it set 96 again has the next one do it.
+dpi_mark=$wine_folder/dpi-not-96
 
-wine() { VORA_WINE_DISPLAY=$DISPLAY bash "$wine_sh" "$wine_folder" "$@"; }
+wine() { VORA_WINE_DISPLAY=${DISPLAY:-} bash "$wine_sh" "$wine_folder" "$@"; }
 cleanup() {
     if [ -n "$app" ]; then
         # Still running after a failure: the programs of this private prefix
@@ -43,6 +48,8 @@ cleanup() {
         bash "$wine_sh" "$wine_folder" --kill || true
         stop_process "$app"
     fi
+    # Only once nothing runs: setting it waits for Wine's server to end.
+    [ ! -f "$dpi_mark" ] || set_dpi 96 || true
     bash "$wine_sh" "$wine_folder" --stop || true
     xvfb_stop
     rm -rf "$scratch"
@@ -65,17 +72,21 @@ windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
 
 # ---- Reading the windows.
 
-# What the windows show now, in $scratch/dump.
-look() { wine "$probe_exe" | tr -d '\r' >"$scratch/dump"; }
+# What the windows show now, in $scratch/dump, replaced whole; fails when
+# the probe does.
+look() { wine "$probe_exe" | tr -d '\r' >"$scratch/dump.new" && mv "$scratch/dump.new" "$scratch/dump"; }
 
 # The lines of the window titled $1 (its own line first), from the last look.
 section() {
     awk -v title="window \"$1\" " 'index($0, title) == 1 {on = 1; print; next} /^window / {on = 0} on' "$scratch/dump"
 }
-# The value of KEY ($3) of control $2 in the window titled $1, from the last look.
+# The value of KEY ($3) of control $2 in the window titled $1, from the last
+# look; "<no control $2>" when there is none. (Every reader in these
+# pipelines reads to the end: none leaves its writer without a reader.)
 field() {
     local line
-    line=$(section "$1" | grep -m1 "^control $2 ") || { echo "<no control $2>"; return; }
+    line=$(section "$1" | awk -v start="control $2 " '!found && index($0, start) == 1 {print; found = 1}')
+    [ -n "$line" ] || { echo "<no control $2>"; return; }
     if [ "$3" = text ]; then
         sed 's/.* text="\(.*\)"$/\1/' <<<"$line"
     else
@@ -83,7 +94,7 @@ field() {
     fi
 }
 # The value of KEY ($2) of the window titled $1 itself.
-window_field() { section "$1" | head -n1 | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
+window_field() { section "$1" | sed -n "1s/.* $2=\([^ ]*\).*/\1/p"; }
 has_window() { [ -n "$(section "$1")" ]; }
 titles() { sed -n 's/^window "\(.*\)" class=.*/\1/p' "$scratch/dump" | grep -v '^Default IME$' || true; }
 
@@ -92,8 +103,8 @@ wait_until() {
     local what=$1 i
     shift
     for i in $(seq 1 240); do
-        look
-        if "$@"; then return 0; fi
+        # A look that failed shows nothing to judge by: look again.
+        if look && "$@"; then return 0; fi
         sleep 0.25
     done
     fail "waited in vain for: $what"
@@ -126,6 +137,7 @@ start() {
     app=$!
     wait_until "the window" has_window "$caption"
     read -r client_x client_y _ < <(window_field "$caption" client | tr ',' ' ')
+    [[ $client_x =~ ^[0-9]+$ && $client_y =~ ^[0-9]+$ ]] || fail "the window's client area: '$client_x,$client_y'"
 }
 
 # Answers the box titled $1 with key $2; waits until it is gone.
@@ -202,9 +214,48 @@ close_with() {
         sleep 0.25
     done
     kill -0 "$app" 2>/dev/null && fail "the program still runs after $1"
-    wait "$app" || true
+    local status=0
+    wait "$app" || status=$?
     app=
+    [ "$status" = 0 ] || fail "the program ended with status $status after $1"
     ok "$1 ended the program"
+}
+
+# How many of the five previews are visible, from the last look, in
+# $previews_visible; a preview missing or neither visible nor hidden fails.
+count_visible_previews() {
+    local brand value
+    previews_visible=0
+    for brand in Samsat FTE Starsat DigiClass Starnet; do
+        value=$(field "$caption" "${preview_name[$brand]}" visible)
+        case $value in
+        0) ;;
+        1) previews_visible=$((previews_visible + 1)) ;;
+        *) fail "the $brand preview's visibility: '$value'" ;;
+        esac
+    done
+}
+
+# The place and size of the client area and every control, from the last
+# look, at $1 dots per inch: each length of the 96 dots-per-inch layout
+# scaled by $1/96 and rounded (a control in the panel: the panel's place and
+# its own in the panel, each scaled).
+check_places() {
+    local dpi=$1 brand
+    scale() { echo $((($1 * dpi + 48) / 96)); }
+    check "client area" "268,282,$(scale 452),$(scale 218)" "$(window_field "$caption" client)"
+    check "path box place" "$(scale 8),$(scale 8),$(scale 345),$(scale 21)" "$(field "$caption" Edit1 at)"
+    check "Open button place" "$(scale 360),$(scale 8),$(scale 83),$(scale 25)" "$(field "$caption" BitBtn5 at)"
+    check "panel place" "$(scale 8),$(scale 40),$(scale 441),$(scale 41)" "$(field "$caption" Panel1 at)"
+    check "change button place" "$(($(scale 8) + $(scale 376))),$(($(scale 40) + $(scale 5))),$(scale 33),$(scale 28)" \
+        "$(field "$caption" SpeedButton1 at)"
+    check "Starnet selector place" "$(($(scale 8) + $(scale 296))),$(($(scale 40) + $(scale 11))),$(scale 73),$(scale 17)" \
+        "$(field "$caption" RadioButton5 at)"
+    for brand in Samsat FTE Starsat DigiClass Starnet; do
+        check "$brand preview place" "$(scale 112),$(scale 88),$(scale 201),$(scale 121)" \
+            "$(field "$caption" "${preview_name[$brand]}" at)"
+    done
+    check "banner place" "$(scale 352),$(scale 176),$(scale 81),$(scale 25)" "$(field "$caption" Image5 at)"
 }
 
 # ---- The cases.
@@ -212,25 +263,19 @@ close_with() {
 case_start() {
     start
     step "the window: its place, size and start state"
-    check "client area" "268,282,452,218" "$(window_field "$caption" client)"
+    check_places 96
     check "path box text" "" "$(field "$caption" Edit1 text)"
     check "path box enabled" 0 "$(field "$caption" Edit1 enabled)"
-    check "path box place" "8,8,345,21" "$(field "$caption" Edit1 at)"
     check "Open button" "Open" "$(field "$caption" BitBtn5 text)"
-    check "Open button place" "360,8,83,25" "$(field "$caption" BitBtn5 at)"
     check "panel enabled" 0 "$(field "$caption" Panel1 enabled)"
-    check "panel place" "8,40,441,41" "$(field "$caption" Panel1 at)"
-    check "change button place" "384,45,33,28" "$(field "$caption" SpeedButton1 at)"
-    check "banner place" "352,176,81,25" "$(field "$caption" Image5 at)"
-    local brand visible=0
+    local brand
     for brand in Samsat FTE Starsat DigiClass Starnet; do
         check "$brand selected" "$([ $brand = Starsat ] && echo 1 || echo 0)" \
             "$(field "$caption" "${selector_name[$brand]}" checked)"
         check "$brand selector drawn as usual (not disabled itself)" 1 "$(field "$caption" "${selector_name[$brand]}" enabled)"
-        check "$brand preview place" "112,88,201,121" "$(field "$caption" "${preview_name[$brand]}" at)"
-        visible=$((visible + $(field "$caption" "${preview_name[$brand]}" visible)))
     done
-    check "previews visible" 1 "$visible"
+    count_visible_previews
+    check "previews visible" 1 "$previews_visible"
     check "the visible preview" 1 "$(field "$caption" Image4 visible)"
     for name in BitBtn1 BitBtn2 BitBtn3 BitBtn4 BitBtn6; do
         check "$name visible" 0 "$(field "$caption" $name visible)"
@@ -278,11 +323,8 @@ case_open() {
     step "the panel now takes clicks: FTE shows its preview alone"
     pick_brand FTE
     wait_until "FTE selected" selected RadioButton2
-    local brand visible=0
-    for brand in Samsat FTE Starsat DigiClass Starnet; do
-        visible=$((visible + $(field "$caption" "${preview_name[$brand]}" visible)))
-    done
-    check "previews visible" 1 "$visible"
+    count_visible_previews
+    check "previews visible" 1 "$previews_visible"
     check "FTE preview visible" 1 "$(field "$caption" Image2 visible)"
     check "DigiClass not selected" 0 "$(field "$caption" RadioButton4 checked)"
     step "the same image again: the box again, nothing else changes"
@@ -441,33 +483,40 @@ case_drop() {
     close_with alt+F4
 }
 
-# The screen's resolution, as the system's setting (96 unless a case sets it).
+# The screen's resolution, as the system's setting (96 unless a case sets
+# it); set while no program of the prefix runs, as it waits for Wine's server
+# to end.
 set_dpi() {
+    [ "$1" = 96 ] || touch "$dpi_mark"
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
     bash "$wine_sh" "$wine_folder" --stop
+    [ "$1" != 96 ] || rm -f "$dpi_mark"
 }
 
 case_dpi() {
-    trap 'set_dpi 96; cleanup' EXIT
     local dpi
     for dpi in 144 192; do
         step "at $dpi dots per inch: places and sizes scaled by $dpi/96"
         set_dpi $dpi
         start
-        scale() { echo $((($1 * dpi + 48) / 96)); }
-        check "client area" "268,282,$(scale 452),$(scale 218)" "$(window_field "$caption" client)"
-        check "path box" "$(scale 8),$(scale 8),$(scale 345),$(scale 21)" "$(field "$caption" Edit1 at)"
-        check "Open button" "$(scale 360),$(scale 8),$(scale 83),$(scale 25)" "$(field "$caption" BitBtn5 at)"
-        check "Starnet selector" "$(($(scale 8) + $(scale 296))),$(($(scale 40) + $(scale 11))),$(scale 73),$(scale 17)" \
-            "$(field "$caption" RadioButton5 at)"
-        check "preview" "$(scale 112),$(scale 88),$(scale 201),$(scale 121)" "$(field "$caption" Image4 at)"
-        check "banner" "$(scale 352),$(scale 176),$(scale 81),$(scale 25)" "$(field "$caption" Image5 at)"
+        check_places $dpi
         close_with alt+F4
     done
+    set_dpi 96
 }
 
 declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 2; }
 bash "$here/window_prefix.sh" "$wine_sh" "$wine_folder"
 xvfb_start
-"case_$case_name"
+[ ! -f "$dpi_mark" ] || set_dpi 96
+# Bash abandons a function on some errors (an arithmetic one, say) and goes
+# on after the call, whatever set -e says: the case passes only if it ran to
+# its end.
+finished=
+run_case() {
+    "case_$case_name"
+    finished=1
+}
+run_case
+[ -n "$finished" ] || fail "the case stopped before its end"
 echo "ok: $case_name"

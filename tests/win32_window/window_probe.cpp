@@ -56,11 +56,9 @@ std::string classOf(HWND window)
 std::string nameOf(HWND control, bool form)
 {
     const int id = ::GetDlgCtrlID(control);
-    if (form) {
-        const std::string_view name = win32window::controlName(id);
-        if (!name.empty())
-            return std::string(name);
-    }
+    if (form)
+        if (const auto control = win32window::controlOfId(id))
+            return std::string(window::controlEntry(*control).name);
     if (id == 0xFFFF)
         return "text"; // a message box's message
     return "id" + std::to_string(id);

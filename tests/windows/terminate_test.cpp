@@ -1,13 +1,24 @@
 // A conversion ended by TerminateProcess, under Wine. Windows offers no
-// preload of our own to count a program's calls, so the conversion is
-// stopped at a few chosen points instead: a child of this program runs the
-// engine's steps up to the point, says so through a pipe and waits, and is
+// preload of our own to count a program's calls, so this does not end the
+// product's conversion at each of its steps, as the kill test does on
+// Linux; what it proves is narrower, and said here as it is.
+//
+// At four points, a child of this program is ended in a state that a
+// conversion passes through: its staging folder made and marked, the
+// payload staged (both by the engine's own calls), the brand's block in the
+// image with the staging folder still there (written by the child itself,
+// the expected block through writeBrandSlot: the product's own write is not
+// stopped midway here), and the whole conversion done (the engine's own
+// WriteBrandBlock). The child says so through a pipe and waits, and is
 // terminated there. After each: the image is as it was or holds exactly the
 // brand's block; the system let go of the staging folder's in-use mark; a
 // later vora_brand.exe convert (the folder made older, as a later run finds
 // it) succeeds and leaves nothing in the temporary or the working folder.
-// Then vora_brand.exe itself is terminated as soon as its staging folder
-// appears, wherever it has got to by then.
+//
+// Then vora_brand.exe itself, the product as a user runs it, is terminated
+// as soon as its staging folder appears, wherever it has got to by then:
+// round after round until one has ended a conversion midway (its staging
+// folder left behind), which at least one must, with the same checks.
 
 #include "conversion/BrandConversion.h"
 #include "conversion/PayloadStaging.h"
@@ -39,7 +50,7 @@ constexpr UINT kTerminated = 77;
 constexpr const char kReady = 'r';
 
 // Where the child stops; each point is further along one conversion.
-enum class Point { FolderMarked, PayloadStaged, BlockWritten, StagedFileRemoved };
+enum class Point { FolderMarked, PayloadStaged, BlockInTheImage, StagedFileRemoved };
 
 struct PointCase {
     const char *name;
@@ -50,7 +61,7 @@ struct PointCase {
 const PointCase kPoints[] = {
     {"FolderMarked", Point::FolderMarked, false},
     {"PayloadStaged", Point::PayloadStaged, false},
-    {"BlockWritten", Point::BlockWritten, true},
+    {"BlockInTheImage", Point::BlockInTheImage, true},
     {"StagedFileRemoved", Point::StagedFileRemoved, true},
 };
 
@@ -82,7 +93,9 @@ int stopAt(const std::string &pointName, const std::string &image)
         readyAndWait();
     conversion::BrandBlockBuffer buffer;
     const std::uint64_t offset = conversion::brandEntry(kBrand).payloadOffset();
-    if (c->point == Point::BlockWritten) {
+    // Not the product's write stopped after it returned: the test's own write
+    // of the expected block, for the state that write leaves.
+    if (c->point == Point::BlockInTheImage) {
         const Bytes block = testfiles::payloadBlock(offset);
         std::memcpy(buffer.data(), block.data(), buffer.size());
         conversion::writeBrandSlot(image, buffer);
@@ -254,13 +267,16 @@ INSTANTIATE_TEST_SUITE_P(Points, Terminated, ::testing::ValuesIn(kPoints),
                          [](const ::testing::TestParamInfo<PointCase> &info) { return std::string(info.param.name); });
 
 // vora_brand.exe ended as soon as its staging folder shows, wherever it has
-// got to by then (it may have finished): the same outcomes.
+// got to by then (it may have finished): the same outcomes. At least three
+// rounds, and more (up to a bound that only ends a run that never gets
+// there) until one has ended a conversion midway, its staging folder left.
 TEST(TerminatedVoraBrand, AsSoonAsItsStagingFolderShows)
 {
     testfiles::Sandbox sandbox;
     const std::string image = sandbox.path("image.bin");
     const Images images;
-    for (int round = 0; round < 3; ++round) {
+    int midway = 0;
+    for (int round = 0; round < 3 || (midway == 0 && round < 30); ++round) {
         SCOPED_TRACE(round);
         testfiles::writeFile(image, images.original);
         Child run({VORA_BRAND, "convert", "--brand", "starnet", image}, sandbox.work());
@@ -271,12 +287,19 @@ TEST(TerminatedVoraBrand, AsSoonAsItsStagingFolderShows)
         EXPECT_TRUE(code == kTerminated || code == 0) << code;
         const Bytes after = testfiles::readFile(image);
         EXPECT_TRUE(after == images.original || after == images.converted);
+        const std::size_t left = stagingFolders(sandbox.tmp()).size();
+        EXPECT_LE(left, 1u);
+        if (code == kTerminated && left == 1)
+            ++midway;
         // Where it was ended, for the log.
         std::cout << "round " << round << ": " << (code == kTerminated ? "terminated" : "had finished") << ", image "
-                  << (after == images.original ? "as it was" : "converted") << ", "
-                  << stagingFolders(sandbox.tmp()).size() << " staging folder(s) left\n";
+                  << (after == images.original ? "as it was" : "converted") << ", " << left
+                  << " staging folder(s) left\n";
         expectTheNextRunCleansUp(sandbox, image, images);
+        if (HasFatalFailure())
+            return;
     }
+    EXPECT_GT(midway, 0) << "no round ended a conversion midway, with its staging folder left";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "BrandPreviews.h"
 
+#include "window/WindowControls.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -624,14 +626,17 @@ QImage drawBrandPreview(const Design &design)
                     {conversion::Brand::Starsat, drawStarsat}, {conversion::Brand::DigiClass, drawDigiclass},
                     {conversion::Brand::Starnet, drawStarnet}};
     for (const auto &preview : previews)
-        if (conversion::brandEntry(preview.brand).selectorCaption == design.brand)
+        if (conversion::brandEntry(preview.brand).name == design.brand)
             return preview.draw(design);
     throw std::logic_error("no preview for " + design.brand);
 }
 
 QString previewFileName(const Design &design)
 {
-    return qs(design.brand).toLower() + QStringLiteral(".jpg");
+    for (const window::BrandControls &controls : window::kBrandControls)
+        if (conversion::brandEntry(controls.brand).name == design.brand)
+            return qs(std::string(window::controlEntry(controls.preview).picture)) + QStringLiteral(".jpg");
+    throw std::logic_error("no preview for " + design.brand);
 }
 
 } // namespace pictures

@@ -42,7 +42,8 @@ struct Lcg {
     }
 };
 
-// The brand's preview picture, and the name of its file in resources/pictures/,
+// The brand's preview picture, and the name of its file in
+// resources/pictures/window/ (the picture the window's control table names),
 // saved as JPEG of this quality.
 inline constexpr int kPreviewQuality = 90;
 QImage drawBrandPreview(const brand_designs::Design &design);

@@ -1,4 +1,5 @@
-// Draws the pictures that vora_gui ships in resources/pictures/:
+// Draws the pictures that vora_gui ships in resources/pictures/ (those the
+// window shows in its window/ folder):
 //   - one preview per brand (BrandPreviews.cpp),
 //   - the animated banner frames (assembled into banner.gif by redraw.sh),
 //   - the floppy glyph used on the "save" buttons,
@@ -11,6 +12,8 @@
 // Run it with QT_QPA_PLATFORM=offscreen; redraw.sh does all of that.
 
 #include "BrandPreviews.h"
+
+#include "window/WindowControls.h"
 
 #include <QColor>
 #include <QDir>
@@ -304,22 +307,28 @@ bool save(const QImage &img, const QString &path, const char *format, int qualit
     return true;
 }
 
+// The window's pictures go in OUT_DIR/window/, each under the name the
+// window's control table gives it; the icons in OUT_DIR.
 int drawAll(const QString &outDir, const QString &framesDir)
 {
     bool ok = loadFonts();
-    QDir().mkpath(outDir);
+    const QString windowDir = outDir + QStringLiteral("/window");
+    QDir().mkpath(windowDir);
     QDir().mkpath(framesDir);
-    const QDir out(outDir), frames(framesDir);
+    const QDir out(outDir), windowPictures(windowDir), frames(framesDir);
 
     for (const brand_designs::Design &design : brand_designs::brandDesigns())
-        ok &= save(drawBrandPreview(design), out.filePath(previewFileName(design)), "JPG", kPreviewQuality);
+        ok &= save(drawBrandPreview(design), windowPictures.filePath(previewFileName(design)), "JPG", kPreviewQuality);
 
     for (int i = 0; i < kBannerFrames; ++i)
         ok &= save(drawBannerFrame(i), frames.filePath(QStringLiteral("banner_%1.png").arg(i, 2, 10, QLatin1Char('0'))),
                    "PNG", -1, true);
     std::printf("wrote %d banner frames to %s\n", kBannerFrames, qPrintable(framesDir));
 
-    ok &= save(drawFloppy(), out.filePath(QStringLiteral("floppy.png")), "PNG");
+    const std::string_view glyph = window::controlEntry(window::Control::SpeedButton1).picture;
+    ok &= save(drawFloppy(),
+               windowPictures.filePath(QString::fromUtf8(glyph.data(), qsizetype(glyph.size())) + QStringLiteral(".png")),
+               "PNG");
     for (int size : {16, 32, 48, 64, 128, 256})
         ok &= save(drawIcon(size), out.filePath(QStringLiteral("vora_gui-%1.png").arg(size)), "PNG");
     return ok ? 0 : 1;

@@ -111,7 +111,7 @@ Bytes inflatesToMuch(const Bytes &model, std::size_t size)
 
 void writeImages(const fs::path &out, const std::vector<Bytes> &blocks)
 {
-    const auto name = [](Brand brand) { return std::string(brandEntry(brand).selectorCaption); };
+    const auto name = [](Brand brand) { return std::string(brandEntry(brand).name); };
     for (const BrandEntry &entry : kBrandCatalogue)
         writeFile(out / ("image-" + name(entry.brand) + ".bin"), image(blocks.at(static_cast<std::size_t>(entry.blockIndex))));
 
@@ -152,7 +152,7 @@ void writeImages(const fs::path &out, const std::vector<Bytes> &blocks)
 void writeBlocks(const fs::path &out, const std::vector<Bytes> &blocks)
 {
     for (const BrandEntry &entry : kBrandCatalogue)
-        writeFile(out / ("brand-" + std::string(entry.selectorCaption) + ".bin"),
+        writeFile(out / ("brand-" + std::string(entry.name) + ".bin"),
                   blocks.at(static_cast<std::size_t>(entry.blockIndex)));
 
     // Each near-miss starts from another brand's block, so all five streams
