@@ -28,8 +28,8 @@ EM_ASYNC_JS(char *, pageChooseFile, (const char *initialName), {
 
 EM_ASYNC_JS(void, pageInform, (const char *text), { await Module.page.inform(UTF8ToString(text)); });
 
-// 0 Yes, 1 No, 2 Cancel.
-EM_ASYNC_JS(int, pageConfirm, (const char *text), { return await Module.page.confirm(UTF8ToString(text)); });
+// 1 Yes, 2 No, 3 Cancel: no answer (0) is not a Yes.
+EM_ASYNC_JS(int, pageConfirm, (const char *text), { return 1 + await Module.page.confirm(UTF8ToString(text)); });
 
 EM_ASYNC_JS(void, pageShowError, (const char *text), { await Module.page.showError(UTF8ToString(text)); });
 
@@ -121,11 +121,11 @@ void TForm1::inform(const std::string &text) { pageInform(text.c_str()); }
 window::Answer TForm1::confirm(const std::string &text)
 {
     switch (pageConfirm(text.c_str())) {
-    case 0:
-        return window::Answer::Yes;
     case 1:
+        return window::Answer::Yes;
+    case 2:
         return window::Answer::No;
-    default:
+    default: // Cancel, and anything that is no answer: nothing is written
         return window::Answer::Cancel;
     }
 }

@@ -257,7 +257,16 @@
 
   // ---- Start: the program, its tables, the window, then the offline copy.
 
-  await createVoraModule(Module);
+  // The program, from the WebAssembly that began compiling when the script
+  // was loaded (web/make_page_script.js).
+  let compileFailed;
+  const failure = new Promise((resolve, reject) => { compileFailed = reject; });
+  Module.instantiateWasm = (imports, receive) => {
+    voraWasmModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch(compileFailed);
+    return {}; // the exports come later, through receive
+  };
+  await Promise.race([createVoraModule(Module), failure]);
   tables = JSON.parse(takeString(Module.ccall('vora_tables', 'number', [], [])));
   Files.init(Module.FS, tables);
   buildWindow();
