@@ -142,28 +142,26 @@ const Files = {
     } catch (error) {
       return `not-allowed\n${this.reason(error)}`;
     }
-    // Only the file as it was opened is written: one changed or replaced
-    // since (its time, its length or any byte) is left as it is.
-    let now;
-    try {
-      const file = await handle.getFile();
-      if (file.lastModified !== entry.lastModified || file.size !== entry.size) return 'changed\n';
-      now = new Uint8Array(await file.arrayBuffer());
-    } catch (error) {
-      return `changed\n${this.reason(error)}`;
-    }
-    if (!this.same(now, entry.original)) return 'changed\n';
-
     // The block alone, through a writable stream: the browser writes into a
     // copy of the file and puts it in the file's place when the stream is
-    // closed, so a failure before that leaves the file as it was.
+    // closed, so a failure before that leaves the file as it was. While the
+    // browser makes that copy, the file is read and checked: only the file
+    // as it was opened is written; one changed or replaced since (its time,
+    // its length or any byte) is left as it is, its stream aborted unclosed.
     const [offset, size] = this.tables.slot;
-    let writable = null;
+    const opening = handle.createWritable({ keepExistingData: true })
+      .then((writable) => ({ writable }), (error) => ({ error }));
+    const changed = await this.changedSinceOpened(handle, entry);
+    const { writable, error: openFailure } = await opening;
+    if (openFailure) return changed || `write\n${this.reason(openFailure)}`;
+    if (changed) {
+      await writable.abort().catch(() => {});
+      return changed;
+    }
     try {
-      writable = await handle.createWritable({ keepExistingData: true });
       await writable.write({ type: 'write', position: offset, data: converted.subarray(offset, offset + size) });
     } catch (error) {
-      if (writable) await writable.abort().catch(() => {});
+      await writable.abort().catch(() => {});
       return `write\n${this.reason(error)}`;
     }
     let closeFailure = '';
@@ -187,6 +185,18 @@ const Files = {
     }
     if (this.same(after, entry.original)) return `write\n${closeFailure}`;
     return this.putBack(handle, entry, closeFailure);
+  },
+
+  // '' when the file of `handle` is as it was opened (`entry`), else
+  // "changed\n<reason>".
+  async changedSinceOpened(handle, entry) {
+    try {
+      const file = await handle.getFile();
+      if (file.lastModified !== entry.lastModified || file.size !== entry.size) return 'changed\n';
+      return this.same(new Uint8Array(await file.arrayBuffer()), entry.original) ? '' : 'changed\n';
+    } catch (error) {
+      return `changed\n${this.reason(error)}`;
+    }
   },
 
   // The file read back is neither the image as opened nor the converted one:

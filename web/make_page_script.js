@@ -24,6 +24,7 @@ const page = pageScripts.map((file) => {
 });
 
 const script = `// The web edition of vora_gui, made by the build from web/ (make_page_script.js).
+performance.mark('script-run'); // the start-up's steps are timed by scripts/bench.sh
 // The program (the engine, the window model and the page's view of it) in WebAssembly,
 // compiling from here on; base64, as the page fetches nothing.
 const voraWasmModule = ((text) => WebAssembly.compile(typeof Uint8Array.fromBase64 === 'function'

@@ -197,8 +197,12 @@
     },
     // A failure nobody foresaw, whatever was written by then, is told as
     // the worst: the file may be damaged. The program is never left waiting.
+    // (Marked for the conversion benchmark: the engine's part ends where
+    // the delivery starts.)
     deliver(path) {
-      return Files.deliver(path).catch((error) => `damaged\n${Files.reason(error)}`);
+      performance.mark('delivery-start');
+      return Files.deliver(path).catch((error) => `damaged\n${Files.reason(error)}`)
+        .finally(() => performance.mark('delivery-end'));
     },
   };
 
@@ -267,9 +271,11 @@
     return {}; // the exports come later, through receive
   };
   await Promise.race([createVoraModule(Module), failure]);
+  performance.mark('program-ready');
   tables = JSON.parse(takeString(Module.ccall('vora_tables', 'number', [], [])));
   Files.init(Module.FS, tables);
   buildWindow();
+  performance.mark('window-built');
   Module.ccall('vora_start', null, [], []);
   controls.get('BitBtn5').focus();
   fitToScreen();

@@ -430,6 +430,12 @@ test('a file changed since it was opened is refused and left as it is', limit, a
   await press(page, 'Enter');
   await idle(page);
   assert.ok((await privateFile(page, 'receiver.bin')).equals(other), 'the replaced file was written');
+  // The stream opened meanwhile was aborted: no copy of the file is left beside it.
+  assert.deepEqual(await page.evaluate(`(async () => {
+    const names = [];
+    for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
+    return names;
+  })()`), ['receiver.bin']);
   await closePage(page);
 });
 
