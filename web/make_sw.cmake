@@ -1,8 +1,8 @@
 # Writes SITE/sw.js from TEMPLATE: the list of the site's files (the page as
-# "./" and every file but sw.js itself, sorted) and a cache name made from
-# their contents. cmake -DSITE=... -DTEMPLATE=... -P make_sw.cmake
-file(GLOB_RECURSE paths RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM paths sw.js)
+# "./" and FILES, the other files relative to SITE, comma-separated; sorted)
+# and a cache name made from their contents.
+# cmake -DSITE=... -DFILES=a,b -DTEMPLATE=... -P make_sw.cmake
+string(REPLACE "," ";" paths "${FILES}")
 list(SORT paths)
 set(files "'./'")
 set(contents "")
