@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using conversion::Brand;
@@ -293,6 +294,15 @@ std::optional<std::string> TForm1::chooseFile(const std::string &initialName)
 void TForm1::inform(const std::string &text) { dialogs_.information(this, QString::fromStdString(text)); }
 window::Answer TForm1::confirm(const std::string &text) { return dialogs_.confirm(this, QString::fromStdString(text)); }
 void TForm1::showError(const std::string &text) { dialogs_.error(this, QString::fromStdString(text)); }
+
+void TForm1::openNamedFiles(const QStringList &names)
+{
+    std::vector<std::string> files;
+    for (const QString &name : names)
+        files.push_back(enginePath(name));
+    QMetaObject::invokeMethod(
+        this, [this, files = std::move(files)] { model_.openNamedFiles(files); }, Qt::QueuedConnection);
+}
 
 // ---- Drops. Refusing the drag is what makes the system show the no-drop cursor.
 

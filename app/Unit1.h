@@ -3,6 +3,7 @@
 #include "window/FormHandlers.h"
 #include "window/WindowControls.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -51,6 +52,11 @@ public:
 
     // The selector that stands for a brand.
     QRadioButton *selectorOf(conversion::Brand brand) const;
+
+    // The names the program was given (a file manager's "Open with"): handed
+    // to the window model once the event loop runs, after show(), so that a
+    // box has its owner on the screen.
+    void openNamedFiles(const QStringList &names);
 
 protected:
     // A drag is taken or refused as the model's drop rule says.

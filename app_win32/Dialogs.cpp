@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
-#include "SystemFunction.h"
-
+#include "platform/SystemFunctionWin32.h"
 #include "platform/Utf16Win32.h"
 #include "window/WindowTexts.h"
 
@@ -57,8 +56,8 @@ std::optional<std::string> chooseFile(HWND owner, const std::string &initialName
     // back, and the open that follows says why it fails. NOCHANGEDIR: the
     // working folder stays where it was.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_LONGNAMES;
-    static const auto getOpenFileName = systemFunction<BOOL WINAPI(OPENFILENAMEW *)>(L"comdlg32.dll", "GetOpenFileNameW");
-    static const auto extendedError = systemFunction<DWORD WINAPI()>(L"comdlg32.dll", "CommDlgExtendedError");
+    static const auto getOpenFileName = platform::systemFunction<BOOL WINAPI(OPENFILENAMEW *)>(L"comdlg32.dll", "GetOpenFileNameW");
+    static const auto extendedError = platform::systemFunction<DWORD WINAPI()>(L"comdlg32.dll", "CommDlgExtendedError");
     if (getOpenFileName == nullptr || extendedError == nullptr)
         fail(window::Text::FileDialogLibraryMissing);
     if (getOpenFileName(&dialog))

@@ -3,13 +3,14 @@
 #include "ControlIds.h"
 #include "Dialogs.h"
 #include "PictureBox.h"
-#include "SystemFunction.h"
 
+#include "platform/SystemFunctionWin32.h"
 #include "platform/Utf16Win32.h"
 
 #include <commctrl.h>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using conversion::Brand;
@@ -21,6 +22,9 @@ using window::ControlKind;
 namespace {
 
 constexpr wchar_t kPanelClassName[] = L"TPanel";
+
+// Posted to the form by OpenNamedFiles.
+constexpr UINT kOpenNamedFilesMessage = WM_APP + 1;
 
 // The form: a fixed dialog frame, a caption bar with the close box alone.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -71,8 +75,8 @@ HFONT createFont(const window::Typeface &typeface, int dpi)
 std::vector<window::DraggedItem> droppedItems(HDROP drop)
 {
     static const auto dragQueryFile =
-        win32window::systemFunction<UINT WINAPI(HDROP, UINT, LPWSTR, UINT)>(L"shell32.dll", "DragQueryFileW");
-    static const auto dragFinish = win32window::systemFunction<void WINAPI(HDROP)>(L"shell32.dll", "DragFinish");
+        platform::systemFunction<UINT WINAPI(HDROP, UINT, LPWSTR, UINT)>(L"shell32.dll", "DragQueryFileW");
+    static const auto dragFinish = platform::systemFunction<void WINAPI(HDROP)>(L"shell32.dll", "DragFinish");
     std::vector<window::DraggedItem> items;
     if (dragQueryFile == nullptr || dragFinish == nullptr)
         return items;
@@ -278,6 +282,12 @@ bool TForm1::IsDialogMessage(MSG &message)
 
 void TForm1::FormDropFiles(HDROP drop) { model_.drop(droppedItems(drop)); }
 
+void TForm1::OpenNamedFiles(std::vector<std::string> names)
+{
+    namedFiles_ = std::move(names);
+    ::PostMessageW(Handle, kOpenNamedFilesMessage, 0, 0);
+}
+
 // A click, by the identifier of the control it comes from.
 void TForm1::handleCommand(int id, int code)
 {
@@ -370,6 +380,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DROPFILES:
         FormDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case kOpenNamedFilesMessage:
+        model_.openNamedFiles(std::exchange(namedFiles_, {}));
         return 0;
     case WM_DPICHANGED:
         // Moved to a screen of another resolution: the size the system suggests for it.

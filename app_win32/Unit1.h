@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The one window, drawn with Win32 controls: the path box, the Open button,
 // the brand panel with its five selectors and the change button, the
@@ -45,6 +46,10 @@ public:
 
     // Files dropped on the form: hands them to the window model.
     void FormDropFiles(HDROP drop);
+    // The names given to the program after its own (a file dropped on its
+    // icon in Explorer, "Open with"): handed to the window model once the
+    // message loop runs, after Show, so that a box has its owner on the screen.
+    void OpenNamedFiles(std::vector<std::string> names);
 
 private:
     // The fonts of the window's typefaces, by window::Face.
@@ -85,4 +90,6 @@ private:
     HWND focused_ = nullptr;
     // What the controls show now: a new state redraws only what differs.
     window::WindowState shown_;
+    // The names OpenNamedFiles keeps until its message comes.
+    std::vector<std::string> namedFiles_;
 };

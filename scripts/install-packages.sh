@@ -26,8 +26,10 @@ declare -A groups=(
     # Checking it (the tests): the desktop entry, the metainfo and the .deb;
     # a headless Wayland desktop (Weston, Qt's Wayland backend) to read the
     # app id the window sends; diffoscope (and unzip for it) to show where two
-    # builds of the release differ.
-    [package-checks]="desktop-file-utils appstream lintian weston qt6-wayland diffoscope-minimal unzip"
+    # builds of the release differ; the desktop's database of file types and
+    # GIO (gio info, gio mime) to see the images' type as a file manager does.
+    [package-checks]="desktop-file-utils appstream lintian weston qt6-wayland diffoscope-minimal unzip
+                      shared-mime-info libglib2.0-bin"
     # The Windows build: the cross compiler and zlib for it.
     [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev"
     # Running the Windows programs; Wine's fonts (Tahoma, Marlett, MS Sans

@@ -350,6 +350,55 @@ TEST_F(WindowModelTest, DropsOfOneFileAreTakenAndEverythingElseRefused)
     EXPECT_EQ(view.texts("open"), std::vector<std::string>{missing});
 }
 
+TEST_F(WindowModelTest, NamesGivenToTheProgramOpenOneFileAsItsDropWould)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = file("image.bin", original);
+    const std::string other = file("other.bin", Bytes(4096, 0));
+    const std::string folder = sandbox.path("images.bin");
+    std::filesystem::create_directory(folder);
+    const std::string missing = sandbox.path("missing.bin");
+    const std::string missingError =
+        window::errorBoxText("Cannot open file \"" + missing + "\". " + testfiles::reason::noSuchFile());
+    const WindowState waiting;
+    struct Case {
+        const char *name;
+        std::vector<std::string> names;
+        std::vector<FakeView::Box> boxes; // in order, each with what the window showed then
+        WindowState state;                // afterwards
+        std::string nextOpen;             // the name the next Open starts with
+    };
+    const Case cases[] = {
+        {"a recognized image", {image}, {{"inform", kRecognized, waiting}}, {image, true, Brand::Starsat}, image},
+        {"an unrecognized file", {other}, {}, waiting, other},
+        {"a missing file", {missing}, {{"error", missingError, waiting}}, waiting, missing},
+        {"a folder", {folder}, {}, waiting, ""},
+        {"two names", {image, other}, {}, waiting, ""},
+        {"the same image twice", {image, image}, {}, waiting, ""},
+        {"an empty name", {""}, {}, waiting, ""},
+        {"no name", {}, {}, waiting, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeView started;
+        window::WindowModel startedModel(started);
+        startedModel.openNamedFiles(c.names);
+        EXPECT_EQ(started.boxes, c.boxes);
+        EXPECT_EQ(startedModel.state(), c.state);
+        EXPECT_EQ(startedModel.RecognizedFirmwarePath(), c.state.path);
+        started.files.push_back(std::nullopt);
+        startedModel.open();
+        EXPECT_EQ(started.texts("open"), std::vector<std::string>{c.nextOpen});
+        EXPECT_EQ(started.unexpected, 0);
+    }
+
+    // The image it was started with is the one converted.
+    model.openNamedFiles({image});
+    change(Answer::Yes);
+    EXPECT_EQ(view.texts("inform"), (std::vector<std::string>{kRecognized, kSuccess}));
+    EXPECT_EQ(testfiles::readFile(image), convertedImage(original, Brand::Starsat));
+}
+
 TEST_F(WindowModelTest, ChangeIsConfirmedThenWritesTheCheckedBrandAndReportsOnceItIsInTheFile)
 {
     const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);

@@ -76,6 +76,15 @@ void WindowModel::drop(const std::vector<DraggedItem> &items)
         openFile(*name);
 }
 
+void WindowModel::openNamedFiles(const std::vector<std::string> &names)
+{
+    std::vector<DraggedItem> items;
+    items.reserve(names.size());
+    for (const std::string &name : names)
+        items.push_back({name});
+    drop(items);
+}
+
 void WindowModel::selectorChecked(Brand brand)
 {
     guarded([&] { check(brand); });

@@ -61,6 +61,13 @@ public:
     // A drop: opens droppableFile(items) as openFile does; a refused drag does nothing.
     void drop(const std::vector<DraggedItem> &items);
 
+    // The names given to the program after its own (a file dropped on its
+    // icon, "Open with", a command): taken as a drop of those files, so one
+    // file is opened as openFile does, and none, several, a folder or an
+    // empty name open nothing, in silence. A view hands them over once the
+    // window is shown, so that a box has its owner on the screen.
+    void openNamedFiles(const std::vector<std::string> &names);
+
     // A selector went from unchecked to checked (a click, or code checking
     // it): its brand becomes the checked one and its preview the one shown.
     // Checking the checked brand runs nothing.
@@ -84,7 +91,8 @@ private:
     WindowView &view_;
     WindowState state_;
     conversion::FirmwareImage firmwareImage_;
-    // The name chosen at the last Open or drop: the next dialog starts with it.
+    // The name chosen at the last Open, drop or start with a named file: the
+    // next dialog starts with it.
     std::string lastChosenName_;
     // Holds one block between the staged payload and the image.
     std::unique_ptr<conversion::BrandBlockBuffer> blockBuffer_;

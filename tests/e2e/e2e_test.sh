@@ -10,8 +10,12 @@
 # floppy-disk button answered with No, then Esc (the image unchanged), then
 # Yes ("Success!!", the brand's block in the image), and once more with
 # another brand, and once more after another program has put a file that is
-# no image at the image's path (the error box, that file untouched). Every
-# wait is bounded; on exit only the processes this test started are stopped.
+# no image at the image's path (the error box, that file untouched). Then
+# the tool started anew with a file named, as "Open with" starts it: an
+# image (recognized, converted, and the next Open starting with its name),
+# a missing path (the error box), a file that is no image and two names
+# (nothing). Every wait is bounded; on exit only the processes this test
+# started are stopped.
 set -euo pipefail
 exe=$(realpath "$1")
 image_tool=$(realpath "$2")
@@ -126,14 +130,23 @@ open_path() {
     wait_gone Open
 }
 
+# Starts vora_gui with the arguments given, once the one started before has
+# ended, and waits for its window.
+start_window() {
+    stop_process "$app"
+    (cd "$work" && exec env TMPDIR="$staging" HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" "$exe" "$@") \
+        >"$root/log" 2>&1 &
+    app=$!
+    local id
+    id=$(wait_for_window "$caption") || fail "the window did not open"
+    xdotool windowfocus --sync "$id"
+}
+
 "$image_tool" make "$image" "$length" "$seed"
 xvfb_start
-(cd "$work" && exec env TMPDIR="$staging" HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" "$exe") >"$root/log" 2>&1 &
-app=$!
 
 step "the window opens"
-id=$(wait_for_window "$caption") || fail "the window did not open"
-xdotool windowfocus --sync "$id"
+start_window
 only_the_window
 
 step "a missing path: the error box, OK"
@@ -192,6 +205,49 @@ answer Confirm Return
 answer 'Vora_gui v2' Return
 only_the_window
 cmp -s "$image" "$root/other.bin" || fail "the file put at the image's path was written"
+nothing_left_behind
+
+kill -0 "$app" 2>/dev/null || fail "vora_gui is no longer running"
+
+# Started with a file named, as a file manager's "Open with" starts it.
+image="$files/named image é.bin"
+"$image_tool" make "$image" "$length" "$seed"
+
+step "started with an image's path: recognized, OK; FTE, the floppy-disk button, Yes: Success!!, OK"
+start_window "$image"
+answer Information Return
+only_the_window
+image_is unchanged
+pick_brand FTE
+click "${change_button[@]}"
+answer Confirm Return
+answer Information Return
+only_the_window
+image_is FTE
+nothing_left_behind
+
+step "Open starts with that name: Enter opens it again, recognized, OK"
+click "${open_button[@]}"
+dialog Open
+xdotool key Return
+wait_gone Open
+answer Information Return
+only_the_window
+
+step "started with a missing path: the error box, OK"
+start_window "$files/missing.bin"
+answer 'Vora_gui v2' Return
+only_the_window
+[ ! -e "$files/missing.bin" ] || fail "the missing file was created"
+
+step "started with a file that is no image: nothing shows"
+start_window "$root/other.bin"
+nothing_follows
+
+step "started with two names: nothing shows"
+start_window "$image" "$image"
+nothing_follows
+image_is FTE
 nothing_left_behind
 
 kill -0 "$app" 2>/dev/null || fail "vora_gui is no longer running"

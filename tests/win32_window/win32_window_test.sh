@@ -131,9 +131,10 @@ declare -A selector_name=([Samsat]=RadioButton1 [FTE]=RadioButton2 [Starsat]=Rad
 declare -A preview_name=([Samsat]=Image3 [FTE]=Image2 [Starsat]=Image4 [DigiClass]=Image1 [Starnet]=Image6)
 pick_brand() { click_at $((8 + ${selector_left[$1]} + 8)) $((40 + 11 + 8)); }
 
+# Starts vora_gui.exe with the arguments given and waits for its window.
 start() {
     (cd "$work" && TMPDIR=$staging exec env VORA_WINE_DISPLAY="$DISPLAY" bash "$wine_sh" "$wine_folder" \
-        --temp-via "$with_temp" "$exe") >"$scratch/log" 2>&1 &
+        --temp-via "$with_temp" "$exe" "$@") >"$scratch/log" 2>&1 &
     app=$!
     wait_until "the window" has_window "$caption"
     read -r client_x client_y _ < <(window_field "$caption" client | tr ',' ' ')
@@ -189,6 +190,17 @@ nothing_left_behind() {
     [ -z "$(ls -A "$staging")" ] || fail "left in the temporary folder: $(ls -A "$staging")"
     [ -z "$(ls -A "$work")" ] || fail "left in the working folder: $(ls -A "$work")"
     ok "nothing left behind"
+}
+
+# Clicks Open and takes the name the file dialog starts with (Enter): it
+# must be a recognized image's. Answers the recognition box.
+open_the_name_open_starts_with() {
+    click_open
+    wait_until "the file dialog" has_window Open
+    xdotool key Return
+    wait_until "the file dialog to close" no_window Open
+    box_says Information 'Firmware vora (ali_3329E)'
+    answer Information Return
 }
 
 # Opens the image through the dialog and answers the recognition box.
@@ -474,13 +486,59 @@ case_drop() {
     check "the path box" "$(windows_path "$image")" "$(field "$caption" Edit1 text)"
     check "the panel enabled" 1 "$(field "$caption" Panel1 enabled)"
     step "the next Open starts with the dropped name"
-    click_open
-    wait_until "the file dialog" has_window Open
-    xdotool key Return # takes the name it starts with
-    wait_until "the file dialog to close" no_window Open
+    open_the_name_open_starts_with
+    close_with alt+F4
+}
+
+case_named_file() {
+    local folder="$files/Prüfung und Übung" other=$files/other.bin no_such_file
+    mkdir "$folder"
+    image="$folder/Émetteur ça.bin"
+    "$image_tool" make "$image" "$length" "$seed"
+    head -c "$length" /dev/zero >"$other"
+    # Asked of the system before the window runs.
+    no_such_file=$(wine "$system_reasons" | tr -d '\r' | sed -n 's/^no such file=//p')
+    step "started with a path with letters beyond ASCII and spaces: the recognition box, then a conversion"
+    start "$(windows_path "$image")"
     box_says Information 'Firmware vora (ali_3329E)'
     answer Information Return
+    check "the path box" "$(windows_path "$image")" "$(field "$caption" Edit1 text)"
+    check "the panel enabled" 1 "$(field "$caption" Panel1 enabled)"
+    pick_brand DigiClass
+    wait_until "DigiClass selected" selected RadioButton4
+    click_change
+    answer Confirm Return
+    box_says Information 'Success!!'
+    image_is DigiClass
+    answer Information Return
+    nothing_left_behind
+    step "the next Open starts with that name"
+    open_the_name_open_starts_with
     close_with alt+F4
+
+    step "started with a missing path: the error box"
+    start "$(windows_path "$files/missing.bin")"
+    box_says 'Vora_gui v2' "Cannot open file \"$(windows_path "$files/missing.bin")\". $no_such_file"
+    answer 'Vora_gui v2' Return
+    check "the panel enabled" 0 "$(field "$caption" Panel1 enabled)"
+    [ ! -e "$files/missing.bin" ] || fail "the missing file was created"
+    close_with alt+F4
+
+    # Started with the arguments given: nothing shows, nothing is opened.
+    opens_nothing() {
+        start "$@"
+        nothing_followed
+        check "the path box" "" "$(field "$caption" Edit1 text)"
+        check "the panel enabled" 0 "$(field "$caption" Panel1 enabled)"
+        close_with alt+F4
+    }
+    step "started with a file that is no image: nothing shows"
+    opens_nothing "$(windows_path "$other")"
+    step "started with two names: nothing shows"
+    opens_nothing "$(windows_path "$image")" "$(windows_path "$other")"
+    image_is DigiClass
+    cmp -s "$other" <(head -c "$length" /dev/zero) || fail "the file that is no image was written"
+    nothing_left_behind
 }
 
 # The screen's resolution, as the system's setting (96 unless a case sets
