@@ -108,8 +108,9 @@ HICON loadIcon(HINSTANCE instance, int size)
 
 } // namespace
 
-TForm1::TForm1(HINSTANCE instance)
-    : FormHandlers(static_cast<window::WindowView &>(*this)), instance_(instance), shown_(model_.state())
+TForm1::TForm1(HINSTANCE instance, const window::Language &language)
+    : FormHandlers(static_cast<window::WindowView &>(*this), language), instance_(instance), language_(language),
+      shown_(model_.state())
 {
     registerClass(instance, win32window::kFormClassName, formProc,
                   loadIcon(instance, ::GetSystemMetrics(SM_CXICON)), loadIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
@@ -118,7 +119,7 @@ TForm1::TForm1(HINSTANCE instance)
 
     const window::Place &form = window::kFormPlace;
     Handle = ::CreateWindowExW(kFormExStyle, win32window::kFormClassName,
-                               toUtf16(window::text(window::Text::WindowCaption)).c_str(),
+                               toUtf16(window::text(window::Text::WindowCaption, language)).c_str(),
                                kFormStyle, form.left, form.top, form.width, form.height, nullptr, nullptr, instance,
                                this);
     if (Handle == nullptr)
@@ -147,7 +148,7 @@ HWND TForm1::createControl(const ControlEntry &entry)
     const HWND parent = entry.inPanel ? Panel1 : Handle;
     const int id = win32window::controlId(entry.control);
     const std::wstring text =
-        toUtf16(window::text(entry.caption != window::Text::None ? entry.caption : entry.accessibleName));
+        toUtf16(window::text(entry.caption != window::Text::None ? entry.caption : entry.accessibleName, language_));
     const DWORD tabStop = window::inTabOrder(entry.kind) ? WS_TABSTOP : 0;
     const auto create = [&](const wchar_t *className, const std::wstring &windowText, DWORD style, DWORD exStyle = 0) {
         return ::CreateWindowExW(exStyle, className, windowText.c_str(), WS_CHILD | tabStop | style, 0, 0, 0, 0,
@@ -210,10 +211,10 @@ void TForm1::createControls()
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr,
                                  instance_, nullptr);
     if (tooltip_ != nullptr) {
-        std::wstring tip = toUtf16(window::text(window::Text::ChangeButtonTip));
+        std::wstring tip = toUtf16(window::text(window::Text::ChangeButtonTip, language_));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (language_.rightToLeft ? TTF_RTLREADING : 0);
         tool.hwnd = Panel1;
         tool.uId = reinterpret_cast<UINT_PTR>(SpeedButton1);
         tool.lpszText = tip.data();
@@ -319,12 +320,12 @@ void TForm1::showState(const window::WindowState &state)
 
 std::optional<std::string> TForm1::chooseFile(const std::string &initialName)
 {
-    return win32window::chooseFile(Handle, initialName);
+    return win32window::chooseFile(Handle, initialName, language_);
 }
 
-void TForm1::inform(const std::string &text) { win32window::inform(Handle, text); }
-window::Answer TForm1::confirm(const std::string &text) { return win32window::confirm(Handle, text); }
-void TForm1::showError(const std::string &text) { win32window::showError(Handle, text); }
+void TForm1::inform(const std::string &text) { win32window::inform(Handle, text, language_); }
+window::Answer TForm1::confirm(const std::string &text) { return win32window::confirm(Handle, text, language_); }
+void TForm1::showError(const std::string &text) { win32window::showError(Handle, text, language_); }
 
 // The flat change button: its glyph centred, sunk while it is pressed, no frame otherwise.
 void TForm1::drawChangeButton(const DRAWITEMSTRUCT &item) const
@@ -336,7 +337,12 @@ void TForm1::drawChangeButton(const DRAWITEMSTRUCT &item) const
         ::DrawEdge(item.hDC, &area, BDR_SUNKENOUTER, BF_RECT);
     const int x = (area.right - area.left - scaled(window::kGlyphWidth)) / 2 + pressed;
     const int y = (area.bottom - area.top - scaled(window::kGlyphHeight)) / 2 + pressed;
+    // The glyph unmirrored in a mirrored window: drawn on the device's own
+    // left-to-right coordinates, where the centred place is the same.
+    const DWORD layout = ::GetLayout(item.hDC);
+    ::SetLayout(item.hDC, 0);
     glyph_.draw(item.hDC, area.left + x, area.top + y, 0, dpi_);
+    ::SetLayout(item.hDC, layout);
 }
 
 // ---- The window procedures.
