@@ -101,6 +101,22 @@ void registerClass(HINSTANCE instance, const wchar_t *name, WNDPROC procedure, H
         throw std::runtime_error("cannot register the window class");
 }
 
+// While it lives, the windows made in `parent` are not mirrored with it.
+class LayoutNotInherited {
+public:
+    explicit LayoutNotInherited(HWND parent) : parent_(parent), style_(::GetWindowLongPtrW(parent, GWL_EXSTYLE))
+    {
+        ::SetWindowLongPtrW(parent_, GWL_EXSTYLE, style_ | WS_EX_NOINHERITLAYOUT);
+    }
+    ~LayoutNotInherited() { ::SetWindowLongPtrW(parent_, GWL_EXSTYLE, style_); }
+    LayoutNotInherited(const LayoutNotInherited &) = delete;
+    LayoutNotInherited &operator=(const LayoutNotInherited &) = delete;
+
+private:
+    HWND parent_;
+    LONG_PTR style_;
+};
+
 HICON loadIcon(HINSTANCE instance, int size)
 {
     return static_cast<HICON>(::LoadImageW(instance, L"IDI_ICON1", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
@@ -174,12 +190,15 @@ HWND TForm1::createControl(const ControlEntry &entry)
     case ControlKind::PushButton:
         handle = create(WC_BUTTONW, text, WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON);
         break;
-    case ControlKind::PathBox:
+    case ControlKind::PathBox: {
         // A display only: never focused or edited. Its text is the path:
-        // Windows takes an edit box's name from a label beside it.
+        // Windows takes an edit box's name from a label beside it. Not
+        // mirrored with a mirrored form: a path reads left to right.
+        const LayoutNotInherited leftToRight(parent);
         handle = create(WC_EDITW, toUtf16(shown_.path), WS_VISIBLE | WS_GROUP | WS_DISABLED | ES_AUTOHSCROLL,
                         WS_EX_CLIENTEDGE);
         break;
+    }
     case ControlKind::Preview:
     case ControlKind::Banner:
         // The picture's resource bears its name (resources/window_bitmaps.rc.in).

@@ -593,11 +593,11 @@ std::string filled(window::Text which, const window::Language &language,
     return text;
 }
 
-// A path as the language shows it in a message: isolated left to right
-// (U+2066 ... U+2069) in Arabic.
+// A path as the language shows it in a message: embedded left to right
+// (U+202A ... U+202C) in Arabic.
 std::string shown(const std::string &path, const window::Language &language)
 {
-    return language.rightToLeft ? "\xE2\x81\xA6" + path + "\xE2\x81\xA9" : path;
+    return language.rightToLeft ? "\xE2\x80\xAA" + path + "\xE2\x80\xAC" : path;
 }
 
 } // namespace

@@ -7,9 +7,11 @@ namespace window {
 
 namespace {
 
-// Unicode's LEFT-TO-RIGHT ISOLATE and POP DIRECTIONAL ISOLATE, in UTF-8.
-constexpr std::string_view kLeftToRightIsolate = "\xE2\x81\xA6";
-constexpr std::string_view kPopIsolate = "\xE2\x81\xA9";
+// Unicode's LEFT-TO-RIGHT EMBEDDING and POP DIRECTIONAL FORMATTING, in
+// UTF-8. Not the newer isolates (U+2066...U+2069), which Windows draws only
+// from Windows 10 on and Wine not at all: a missing glyph's box in the path.
+constexpr std::string_view kLeftToRightEmbedding = "\xE2\x80\xAA";
+constexpr std::string_view kPopFormatting = "\xE2\x80\xAC";
 
 // The words of the window's text whose English words these are, in `language`.
 std::string_view translatedWords(std::string_view english, const Language &language)
@@ -26,9 +28,9 @@ std::string shownPath(const std::string &path, const Language &language)
 {
     if (!language.rightToLeft)
         return path;
-    std::string shown(kLeftToRightIsolate);
+    std::string shown(kLeftToRightEmbedding);
     shown += path;
-    shown += kPopIsolate;
+    shown += kPopFormatting;
     return shown;
 }
 

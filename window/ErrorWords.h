@@ -20,8 +20,8 @@ namespace window {
 std::string worded(const platform::Description &description, const Language &language);
 
 // A file's path as a text of `language` shows it: in a language written
-// right to left, isolated and left to right (Unicode's LRI ... PDI), so that
-// its separators stay in their places; else as it is.
+// right to left, embedded left to right (Unicode's LRE ... PDF), so that its
+// separators and names stay in their order; else as it is.
 std::string shownPath(const std::string &path, const Language &language);
 
 // The error box's text for a failure's message: the message ended as a
