@@ -29,6 +29,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 image_tool=$linux_build/tests/e2e/image_tool
 xdnd_drop=$linux_build/tests/win32_window/xdnd_drop
 . "$here/../xvfb.sh"
+. "$here/../catalogue_words.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/work" "$scratch/tmp" "$scratch/files"
@@ -290,8 +291,7 @@ words() {
         sed -n "s/^    X($1, \"\(.*\)\").*/\1/p" "$here/../../window/WindowTexts.h"
         return
     fi
-    awk -v context="msgctxt \"$1\"" '$0 == context {found = 1; next} found && /^msgstr "/ {print; found = 0}' \
-        "$catalogue" | sed 's/^msgstr "//; s/"$//; s/\\"/"/g'
+    catalogue_words "$catalogue" "$1"
 }
 
 # ---- The cases.
