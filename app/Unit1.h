@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dialogs.h"
+
 #include "window/FormHandlers.h"
 #include "window/WindowControls.h"
 
@@ -21,10 +23,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace qtwindow {
-class Dialogs;
-}
-
 // The one window, drawn with Qt: the path box, the Open button, the brand
 // panel with its five selectors and the change button, the stacked previews
 // and the banner, built from the window's control table
@@ -35,7 +33,10 @@ class TForm1 : public QWidget, private window::WindowView, public window::FormHa
     Q_OBJECT
 
 public:
-    explicit TForm1(qtwindow::Dialogs &dialogs, QWidget *parent = nullptr);
+    // The window in `language`: its texts, and mirrored for a language
+    // written right to left.
+    explicit TForm1(qtwindow::Dialogs &dialogs, const window::Language &language = window::english(),
+                    QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The controls, by their names.
@@ -68,6 +69,7 @@ private:
     void buildControls();
     void connectHandlers();
     QWidget *control(window::Control control) const { return controls_[window::indexOf(control)]; }
+    QString words(window::Text text) const { return qtwindow::qtText(text, language_); }
     void showPreviewOf(conversion::Brand brand);
 
     // window::WindowView
@@ -80,6 +82,7 @@ private:
     // Every control, by its index in the control table.
     std::array<QWidget *, window::kControlCount> controls_{};
     qtwindow::Dialogs &dialogs_;
+    const window::Language &language_;
     // What the controls show now: a new state redraws only what differs.
     window::WindowState shown_;
 };

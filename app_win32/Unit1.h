@@ -21,7 +21,9 @@
 // the window draws the state the model gives it.
 class TForm1 : private window::WindowView, public window::FormHandlers {
 public:
-    explicit TForm1(HINSTANCE instance);
+    // The window in `language`: its texts; for a language written right to
+    // left the program's windows are mirrored (main.cpp), and so is it.
+    TForm1(HINSTANCE instance, const window::Language &language);
     ~TForm1() override;
     TForm1(const TForm1 &) = delete;
     TForm1 &operator=(const TForm1 &) = delete;
@@ -80,6 +82,7 @@ private:
     void showError(const std::string &text) override;
 
     HINSTANCE instance_;
+    const window::Language &language_;
     int dpi_ = 96;
     Fonts fonts_{};
     win32window::Picture glyph_;

@@ -5,6 +5,8 @@
 // click, drop and answer does. A view (WindowView.h) hands it the user's
 // events and draws what it tells it.
 
+#include "ErrorWords.h"
+#include "Language.h"
 #include "WindowState.h"
 #include "WindowView.h"
 
@@ -30,10 +32,12 @@ class WindowModel {
 public:
     // Starts in the waiting state: path box empty, panel disabled, the
     // default brand checked and its preview shown. The view is not called
-    // until a command runs; it draws state() once it is built.
-    explicit WindowModel(WindowView &view);
+    // until a command runs; it draws state() once it is built. The boxes it
+    // shows speak `language`.
+    explicit WindowModel(WindowView &view, const Language &language = english());
 
     const WindowState &state() const { return state_; }
+    const Language &language() const { return language_; }
 
     // The file that last passed identification; empty until one has. The
     // conversion writes into it.
@@ -89,6 +93,7 @@ private:
     void writeBrandBlockOf(conversion::Brand brand);
 
     WindowView &view_;
+    const Language &language_;
     WindowState state_;
     conversion::FirmwareImage firmwareImage_;
     // The name chosen at the last Open, drop or start with a named file: the
@@ -97,9 +102,5 @@ private:
     // Holds one block between the staged payload and the image.
     std::unique_ptr<conversion::BrandBlockBuffer> blockBuffer_;
 };
-
-// The error box's text for a failure's message: the message ended as a
-// sentence (conversion/Sentence.h).
-std::string errorBoxText(std::string_view message);
 
 } // namespace window
