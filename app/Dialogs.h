@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/WindowTexts.h"
+#include "window/Language.h"
 #include "window/WindowView.h"
 
 #include <QString>
@@ -19,9 +19,10 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    virtual void information(QWidget *parent, const QString &text) = 0;        // WindowView::inform
-    virtual window::Answer confirm(QWidget *parent, const QString &text) = 0;  // WindowView::confirm
-    virtual void error(QWidget *parent, const QString &text) = 0;              // WindowView::showError
+    // Each box with the caption its WindowView function names, in the window's language.
+    virtual void information(QWidget *parent, const QString &caption, const QString &text) = 0; // WindowView::inform
+    virtual window::Answer confirm(QWidget *parent, const QString &caption, const QString &text) = 0; // WindowView::confirm
+    virtual void error(QWidget *parent, const QString &text) = 0; // WindowView::showError
     virtual std::optional<QString> openFile(QWidget *parent, const QString &filterName, const QString &pattern,
                                             const QString &initialName) = 0; // WindowView::chooseFile
 };
@@ -29,8 +30,8 @@ public:
 // The real ones, shown with Qt's message boxes and file dialog.
 class QtDialogs final : public Dialogs {
 public:
-    void information(QWidget *parent, const QString &text) override;
-    window::Answer confirm(QWidget *parent, const QString &text) override;
+    void information(QWidget *parent, const QString &caption, const QString &text) override;
+    window::Answer confirm(QWidget *parent, const QString &caption, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     std::optional<QString> openFile(QWidget *parent, const QString &filterName, const QString &pattern,
                                     const QString &initialName) override;
@@ -42,6 +43,9 @@ inline QString qtText(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-inline QString qtText(window::Text text) { return qtText(window::text(text)); }
+inline QString qtText(window::Text text, const window::Language &language)
+{
+    return qtText(window::text(text, language));
+}
 
 } // namespace qtwindow

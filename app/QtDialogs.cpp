@@ -8,14 +8,14 @@ namespace qtwindow {
 
 using window::Answer;
 
-void QtDialogs::information(QWidget *parent, const QString &text)
+void QtDialogs::information(QWidget *parent, const QString &caption, const QString &text)
 {
-    QMessageBox::information(parent, qtText(window::Text::InformationCaption), text, QMessageBox::Ok);
+    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
 }
 
-Answer QtDialogs::confirm(QWidget *parent, const QString &text)
+Answer QtDialogs::confirm(QWidget *parent, const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, qtText(window::Text::ConfirmCaption), text,
+    QMessageBox box(QMessageBox::Question, caption, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     // Esc and the close box both land on Cancel.

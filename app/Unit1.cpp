@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include "Dialogs.h"
 #include "Pictures.h"
 
 #include <QDir>
@@ -22,6 +21,7 @@
 #include <QUrl>
 
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using conversion::Brand;
@@ -93,13 +93,14 @@ void setUp(QLineEdit *pathBox, const ControlEntry &)
 {
     pathBox->setReadOnly(true);
     pathBox->setEnabled(false); // a display only: never focused or edited
+    // A path reads left to right, in a mirrored window too.
+    pathBox->setLayoutDirection(Qt::LeftToRight);
 }
 
 void setUp(QRadioButton *, const ControlEntry &) {}
 
 void setUp(QToolButton *button, const ControlEntry &entry)
 {
-    button->setToolTip(qtText(window::Text::ChangeButtonTip));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -123,7 +124,8 @@ void setUp(QPushButton *button, const ControlEntry &entry)
 // (TForm1::showPreviewOf); the banner plays from the start.
 void setUp(QLabel *box, const ControlEntry &entry)
 {
-    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // At the top left in a mirrored window too: the pictures are not mirrored.
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop | Qt::AlignAbsolute);
     if (entry.kind == ControlKind::Banner)
         box->setMovie(new QMovie(animationResource(qtText(entry.picture)), QByteArray(), box));
     else
@@ -150,13 +152,18 @@ std::vector<window::DraggedItem> draggedItems(const QMimeData *data)
 
 } // namespace
 
-TForm1::TForm1(qtwindow::Dialogs &dialogs, QWidget *parent)
+TForm1::TForm1(qtwindow::Dialogs &dialogs, const window::Language &language, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      FormHandlers(static_cast<window::WindowView &>(*this)), dialogs_(dialogs), shown_(model_.state())
+      FormHandlers(static_cast<window::WindowView &>(*this), language), dialogs_(dialogs), language_(language),
+      shown_(model_.state())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(qtText(window::Text::WindowCaption));
+    // Mirrored for a language written right to left: the controls' own
+    // drawing (a selector's caption left of its button) follows this; their
+    // places are mirrored by the table (window::placeOf).
+    setLayoutDirection(language.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    setWindowTitle(words(window::Text::WindowCaption));
     setBackgroundRole(QPalette::Button); // the button face
     setAutoFillBackground(true);
     const window::Place &form = window::kFormPlace;
@@ -198,16 +205,18 @@ void TForm1::buildControls()
         member = widget;
         controls_[window::indexOf(id)] = widget;
         widget->setObjectName(qtText(entry.name));
-        widget->setGeometry(entry.place.left, entry.place.top, entry.place.width, entry.place.height);
+        const window::Place place = window::placeOf(entry, language_.rightToLeft);
+        widget->setGeometry(place.left, place.top, place.width, place.height);
         if (entry.accessibleName != window::Text::None)
-            widget->setAccessibleName(qtText(entry.accessibleName));
+            widget->setAccessibleName(words(entry.accessibleName));
         if constexpr (std::is_base_of_v<QAbstractButton, Widget>)
-            widget->setText(qtText(entry.caption));
+            widget->setText(words(entry.caption));
         if (entry.face)
             widget->setFont(fontOf(*entry.face, fonts));
         setUp(widget, entry);
     });
     selectorOf(shown_.checked)->setChecked(true);
+    SpeedButton1->setToolTip(words(window::Text::ChangeButtonTip));
 
     // The tab order is the table's: the selectors, the Open button, the path box.
     QWidget *previous = nullptr;
@@ -283,16 +292,33 @@ void TForm1::showState(const window::WindowState &state)
 std::optional<std::string> TForm1::chooseFile(const std::string &initialName)
 {
     const std::optional<QString> chosen =
-        dialogs_.openFile(this, qtText(window::Text::FirmwareFilterName), qtText(window::kFirmwareFilterPattern),
+        dialogs_.openFile(this, words(window::Text::FirmwareFilterName), qtText(window::kFirmwareFilterPattern),
                           QString::fromStdString(initialName));
     if (!chosen)
         return std::nullopt;
     return enginePath(*chosen);
 }
 
-void TForm1::inform(const std::string &text) { dialogs_.information(this, QString::fromStdString(text)); }
-window::Answer TForm1::confirm(const std::string &text) { return dialogs_.confirm(this, QString::fromStdString(text)); }
+void TForm1::inform(const std::string &text)
+{
+    dialogs_.information(this, words(window::Text::InformationCaption), QString::fromStdString(text));
+}
+
+window::Answer TForm1::confirm(const std::string &text)
+{
+    return dialogs_.confirm(this, words(window::Text::ConfirmCaption), QString::fromStdString(text));
+}
+
 void TForm1::showError(const std::string &text) { dialogs_.error(this, QString::fromStdString(text)); }
+
+void TForm1::openNamedFiles(const QStringList &names)
+{
+    std::vector<std::string> files;
+    for (const QString &name : names)
+        files.push_back(enginePath(name));
+    QMetaObject::invokeMethod(
+        this, [this, files = std::move(files)] { model_.openNamedFiles(files); }, Qt::QueuedConnection);
+}
 
 // ---- Drops. Refusing the drag is what makes the system show the no-drop cursor.
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Dialogs.h"
+
 #include "window/FormHandlers.h"
 #include "window/WindowControls.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -20,10 +23,6 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace qtwindow {
-class Dialogs;
-}
-
 // The one window, drawn with Qt: the path box, the Open button, the brand
 // panel with its five selectors and the change button, the stacked previews
 // and the banner, built from the window's control table
@@ -34,7 +33,10 @@ class TForm1 : public QWidget, private window::WindowView, public window::FormHa
     Q_OBJECT
 
 public:
-    explicit TForm1(qtwindow::Dialogs &dialogs, QWidget *parent = nullptr);
+    // The window in `language`: its texts, and mirrored for a language
+    // written right to left.
+    explicit TForm1(qtwindow::Dialogs &dialogs, const window::Language &language = window::english(),
+                    QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The controls, by their names.
@@ -52,6 +54,11 @@ public:
     // The selector that stands for a brand.
     QRadioButton *selectorOf(conversion::Brand brand) const;
 
+    // The names the program was given (a file manager's "Open with"): handed
+    // to the window model once the event loop runs, after show(), so that a
+    // box has its owner on the screen.
+    void openNamedFiles(const QStringList &names);
+
 protected:
     // A drag is taken or refused as the model's drop rule says.
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -62,6 +69,7 @@ private:
     void buildControls();
     void connectHandlers();
     QWidget *control(window::Control control) const { return controls_[window::indexOf(control)]; }
+    QString words(window::Text text) const { return qtwindow::qtText(text, language_); }
     void showPreviewOf(conversion::Brand brand);
 
     // window::WindowView
@@ -74,6 +82,7 @@ private:
     // Every control, by its index in the control table.
     std::array<QWidget *, window::kControlCount> controls_{};
     qtwindow::Dialogs &dialogs_;
+    const window::Language &language_;
     // What the controls show now: a new state redraws only what differs.
     window::WindowState shown_;
 };

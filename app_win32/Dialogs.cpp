@@ -1,9 +1,7 @@
 #include "Dialogs.h"
 
-#include "SystemFunction.h"
-
+#include "platform/SystemFunctionWin32.h"
 #include "platform/Utf16Win32.h"
-#include "window/WindowTexts.h"
 
 #include <cderr.h>
 #include <commdlg.h>
@@ -21,11 +19,16 @@ namespace {
 // no name the user can type is cut.
 constexpr DWORD kNameCapacity = 32768;
 
-int messageBox(HWND owner, const std::string &text, std::string_view caption, UINT style)
+int messageBox(HWND owner, const std::string &text, std::string_view caption, UINT style,
+               const window::Language &language)
 {
+    if (language.rightToLeft)
+        style |= MB_RTLREADING | MB_RIGHT;
     return ::MessageBoxW(owner, toUtf16(text).c_str(), toUtf16(caption).c_str(), style);
 }
 
+// Thrown in English, the failure's description: the window model words it
+// in its language (window/ErrorWords.h).
 [[noreturn]] void fail(window::Text reason)
 {
     throw std::runtime_error(std::string(window::text(reason)));
@@ -33,10 +36,10 @@ int messageBox(HWND owner, const std::string &text, std::string_view caption, UI
 
 } // namespace
 
-std::optional<std::string> chooseFile(HWND owner, const std::string &initialName)
+std::optional<std::string> chooseFile(HWND owner, const std::string &initialName, const window::Language &language)
 {
     // "VORA Firmware\0*.bin\0\0": the name shown, the pattern it selects.
-    std::wstring filter = toUtf16(window::text(window::Text::FirmwareFilterName));
+    std::wstring filter = toUtf16(window::text(window::Text::FirmwareFilterName, language));
     filter += L'\0';
     filter += toUtf16(window::kFirmwareFilterPattern);
     filter += L'\0';
@@ -57,8 +60,8 @@ std::optional<std::string> chooseFile(HWND owner, const std::string &initialName
     // back, and the open that follows says why it fails. NOCHANGEDIR: the
     // working folder stays where it was.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_LONGNAMES;
-    static const auto getOpenFileName = systemFunction<BOOL WINAPI(OPENFILENAMEW *)>(L"comdlg32.dll", "GetOpenFileNameW");
-    static const auto extendedError = systemFunction<DWORD WINAPI()>(L"comdlg32.dll", "CommDlgExtendedError");
+    static const auto getOpenFileName = platform::systemFunction<BOOL WINAPI(OPENFILENAMEW *)>(L"comdlg32.dll", "GetOpenFileNameW");
+    static const auto extendedError = platform::systemFunction<DWORD WINAPI()>(L"comdlg32.dll", "CommDlgExtendedError");
     if (getOpenFileName == nullptr || extendedError == nullptr)
         fail(window::Text::FileDialogLibraryMissing);
     if (getOpenFileName(&dialog))
@@ -75,14 +78,16 @@ std::optional<std::string> chooseFile(HWND owner, const std::string &initialName
     }
 }
 
-void inform(HWND owner, const std::string &text)
+void inform(HWND owner, const std::string &text, const window::Language &language)
 {
-    messageBox(owner, text, window::text(window::Text::InformationCaption), MB_OK | MB_ICONINFORMATION);
+    messageBox(owner, text, window::text(window::Text::InformationCaption, language), MB_OK | MB_ICONINFORMATION,
+               language);
 }
 
-window::Answer confirm(HWND owner, const std::string &text)
+window::Answer confirm(HWND owner, const std::string &text, const window::Language &language)
 {
-    switch (messageBox(owner, text, window::text(window::Text::ConfirmCaption), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (messageBox(owner, text, window::text(window::Text::ConfirmCaption, language),
+                       MB_YESNOCANCEL | MB_ICONQUESTION, language)) {
     case IDYES:
         return window::Answer::Yes;
     case IDNO:
@@ -92,9 +97,9 @@ window::Answer confirm(HWND owner, const std::string &text)
     }
 }
 
-void showError(HWND owner, const std::string &text)
+void showError(HWND owner, const std::string &text, const window::Language &language)
 {
-    messageBox(owner, text, window::kApplicationTitle, MB_OK | MB_ICONERROR);
+    messageBox(owner, text, window::kApplicationTitle, MB_OK | MB_ICONERROR, language);
 }
 
 } // namespace win32window

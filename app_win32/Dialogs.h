@@ -5,6 +5,7 @@
 // says (window/WindowView.h), shown over `owner`. File names come and go as
 // the dialog gives them, UTF-8 with backslashes.
 
+#include "window/Language.h"
 #include "window/WindowView.h"
 
 #include <windows.h>
@@ -14,16 +15,19 @@
 
 namespace win32window {
 
+// Each speaks `language`: its captions, and for a language written right to
+// left, its reading order and alignment.
+
 // WindowView::chooseFile. Throws when the dialog cannot be shown.
-std::optional<std::string> chooseFile(HWND owner, const std::string &initialName);
+std::optional<std::string> chooseFile(HWND owner, const std::string &initialName, const window::Language &language);
 
 // WindowView::inform.
-void inform(HWND owner, const std::string &text);
+void inform(HWND owner, const std::string &text, const window::Language &language);
 
 // WindowView::confirm; a box that could not be shown answers Cancel.
-window::Answer confirm(HWND owner, const std::string &text);
+window::Answer confirm(HWND owner, const std::string &text, const window::Language &language);
 
 // WindowView::showError.
-void showError(HWND owner, const std::string &text);
+void showError(HWND owner, const std::string &text, const window::Language &language);
 
 } // namespace win32window

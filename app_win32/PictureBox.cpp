@@ -35,6 +35,9 @@ void paint(HWND window, Box &box)
 {
     PAINTSTRUCT paint;
     const HDC dc = ::BeginPaint(window, &paint);
+    // In a mirrored window too, the picture is drawn as it is, from the
+    // box's top left: on the device's own left-to-right coordinates.
+    ::SetLayout(dc, 0);
     try {
         pictureOf(window, box).draw(dc, 0, 0, box.frame, box.dpi);
     } catch (...) {

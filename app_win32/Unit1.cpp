@@ -3,13 +3,14 @@
 #include "ControlIds.h"
 #include "Dialogs.h"
 #include "PictureBox.h"
-#include "SystemFunction.h"
 
+#include "platform/SystemFunctionWin32.h"
 #include "platform/Utf16Win32.h"
 
 #include <commctrl.h>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using conversion::Brand;
@@ -21,6 +22,9 @@ using window::ControlKind;
 namespace {
 
 constexpr wchar_t kPanelClassName[] = L"TPanel";
+
+// Posted to the form by OpenNamedFiles.
+constexpr UINT kOpenNamedFilesMessage = WM_APP + 1;
 
 // The form: a fixed dialog frame, a caption bar with the close box alone.
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -71,8 +75,8 @@ HFONT createFont(const window::Typeface &typeface, int dpi)
 std::vector<window::DraggedItem> droppedItems(HDROP drop)
 {
     static const auto dragQueryFile =
-        win32window::systemFunction<UINT WINAPI(HDROP, UINT, LPWSTR, UINT)>(L"shell32.dll", "DragQueryFileW");
-    static const auto dragFinish = win32window::systemFunction<void WINAPI(HDROP)>(L"shell32.dll", "DragFinish");
+        platform::systemFunction<UINT WINAPI(HDROP, UINT, LPWSTR, UINT)>(L"shell32.dll", "DragQueryFileW");
+    static const auto dragFinish = platform::systemFunction<void WINAPI(HDROP)>(L"shell32.dll", "DragFinish");
     std::vector<window::DraggedItem> items;
     if (dragQueryFile == nullptr || dragFinish == nullptr)
         return items;
@@ -101,6 +105,22 @@ void registerClass(HINSTANCE instance, const wchar_t *name, WNDPROC procedure, H
         throw std::runtime_error("cannot register the window class");
 }
 
+// While it lives, the windows made in `parent` are not mirrored with it.
+class LayoutNotInherited {
+public:
+    explicit LayoutNotInherited(HWND parent) : parent_(parent), style_(::GetWindowLongPtrW(parent, GWL_EXSTYLE))
+    {
+        ::SetWindowLongPtrW(parent_, GWL_EXSTYLE, style_ | WS_EX_NOINHERITLAYOUT);
+    }
+    ~LayoutNotInherited() { ::SetWindowLongPtrW(parent_, GWL_EXSTYLE, style_); }
+    LayoutNotInherited(const LayoutNotInherited &) = delete;
+    LayoutNotInherited &operator=(const LayoutNotInherited &) = delete;
+
+private:
+    HWND parent_;
+    LONG_PTR style_;
+};
+
 HICON loadIcon(HINSTANCE instance, int size)
 {
     return static_cast<HICON>(::LoadImageW(instance, L"IDI_ICON1", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
@@ -108,8 +128,9 @@ HICON loadIcon(HINSTANCE instance, int size)
 
 } // namespace
 
-TForm1::TForm1(HINSTANCE instance)
-    : FormHandlers(static_cast<window::WindowView &>(*this)), instance_(instance), shown_(model_.state())
+TForm1::TForm1(HINSTANCE instance, const window::Language &language)
+    : FormHandlers(static_cast<window::WindowView &>(*this), language), instance_(instance), language_(language),
+      shown_(model_.state())
 {
     registerClass(instance, win32window::kFormClassName, formProc,
                   loadIcon(instance, ::GetSystemMetrics(SM_CXICON)), loadIcon(instance, ::GetSystemMetrics(SM_CXSMICON)));
@@ -118,7 +139,7 @@ TForm1::TForm1(HINSTANCE instance)
 
     const window::Place &form = window::kFormPlace;
     Handle = ::CreateWindowExW(kFormExStyle, win32window::kFormClassName,
-                               toUtf16(window::text(window::Text::WindowCaption)).c_str(),
+                               toUtf16(window::text(window::Text::WindowCaption, language)).c_str(),
                                kFormStyle, form.left, form.top, form.width, form.height, nullptr, nullptr, instance,
                                this);
     if (Handle == nullptr)
@@ -147,7 +168,7 @@ HWND TForm1::createControl(const ControlEntry &entry)
     const HWND parent = entry.inPanel ? Panel1 : Handle;
     const int id = win32window::controlId(entry.control);
     const std::wstring text =
-        toUtf16(window::text(entry.caption != window::Text::None ? entry.caption : entry.accessibleName));
+        toUtf16(window::text(entry.caption != window::Text::None ? entry.caption : entry.accessibleName, language_));
     const DWORD tabStop = window::inTabOrder(entry.kind) ? WS_TABSTOP : 0;
     const auto create = [&](const wchar_t *className, const std::wstring &windowText, DWORD style, DWORD exStyle = 0) {
         return ::CreateWindowExW(exStyle, className, windowText.c_str(), WS_CHILD | tabStop | style, 0, 0, 0, 0,
@@ -173,12 +194,15 @@ HWND TForm1::createControl(const ControlEntry &entry)
     case ControlKind::PushButton:
         handle = create(WC_BUTTONW, text, WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON);
         break;
-    case ControlKind::PathBox:
+    case ControlKind::PathBox: {
         // A display only: never focused or edited. Its text is the path:
-        // Windows takes an edit box's name from a label beside it.
+        // Windows takes an edit box's name from a label beside it. Not
+        // mirrored with a mirrored form: a path reads left to right.
+        const LayoutNotInherited leftToRight(parent);
         handle = create(WC_EDITW, toUtf16(shown_.path), WS_VISIBLE | WS_GROUP | WS_DISABLED | ES_AUTOHSCROLL,
                         WS_EX_CLIENTEDGE);
         break;
+    }
     case ControlKind::Preview:
     case ControlKind::Banner:
         // The picture's resource bears its name (resources/window_bitmaps.rc.in).
@@ -210,10 +234,10 @@ void TForm1::createControls()
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr,
                                  instance_, nullptr);
     if (tooltip_ != nullptr) {
-        std::wstring tip = toUtf16(window::text(window::Text::ChangeButtonTip));
+        std::wstring tip = toUtf16(window::text(window::Text::ChangeButtonTip, language_));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (language_.rightToLeft ? TTF_RTLREADING : 0);
         tool.hwnd = Panel1;
         tool.uId = reinterpret_cast<UINT_PTR>(SpeedButton1);
         tool.lpszText = tip.data();
@@ -278,6 +302,12 @@ bool TForm1::IsDialogMessage(MSG &message)
 
 void TForm1::FormDropFiles(HDROP drop) { model_.drop(droppedItems(drop)); }
 
+void TForm1::OpenNamedFiles(std::vector<std::string> names)
+{
+    namedFiles_ = std::move(names);
+    ::PostMessageW(Handle, kOpenNamedFilesMessage, 0, 0);
+}
+
 // A click, by the identifier of the control it comes from.
 void TForm1::handleCommand(int id, int code)
 {
@@ -319,12 +349,12 @@ void TForm1::showState(const window::WindowState &state)
 
 std::optional<std::string> TForm1::chooseFile(const std::string &initialName)
 {
-    return win32window::chooseFile(Handle, initialName);
+    return win32window::chooseFile(Handle, initialName, language_);
 }
 
-void TForm1::inform(const std::string &text) { win32window::inform(Handle, text); }
-window::Answer TForm1::confirm(const std::string &text) { return win32window::confirm(Handle, text); }
-void TForm1::showError(const std::string &text) { win32window::showError(Handle, text); }
+void TForm1::inform(const std::string &text) { win32window::inform(Handle, text, language_); }
+window::Answer TForm1::confirm(const std::string &text) { return win32window::confirm(Handle, text, language_); }
+void TForm1::showError(const std::string &text) { win32window::showError(Handle, text, language_); }
 
 // The flat change button: its glyph centred, sunk while it is pressed, no frame otherwise.
 void TForm1::drawChangeButton(const DRAWITEMSTRUCT &item) const
@@ -336,7 +366,12 @@ void TForm1::drawChangeButton(const DRAWITEMSTRUCT &item) const
         ::DrawEdge(item.hDC, &area, BDR_SUNKENOUTER, BF_RECT);
     const int x = (area.right - area.left - scaled(window::kGlyphWidth)) / 2 + pressed;
     const int y = (area.bottom - area.top - scaled(window::kGlyphHeight)) / 2 + pressed;
+    // The glyph unmirrored in a mirrored window: drawn on the device's own
+    // left-to-right coordinates, where the centred place is the same.
+    const DWORD layout = ::GetLayout(item.hDC);
+    ::SetLayout(item.hDC, 0);
     glyph_.draw(item.hDC, area.left + x, area.top + y, 0, dpi_);
+    ::SetLayout(item.hDC, layout);
 }
 
 // ---- The window procedures.
@@ -370,6 +405,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DROPFILES:
         FormDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case kOpenNamedFilesMessage:
+        model_.openNamedFiles(std::exchange(namedFiles_, {}));
         return 0;
     case WM_DPICHANGED:
         // Moved to a screen of another resolution: the size the system suggests for it.

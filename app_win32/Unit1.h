@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The one window, drawn with Win32 controls: the path box, the Open button,
 // the brand panel with its five selectors and the change button, the
@@ -20,7 +21,9 @@
 // the window draws the state the model gives it.
 class TForm1 : private window::WindowView, public window::FormHandlers {
 public:
-    explicit TForm1(HINSTANCE instance);
+    // The window in `language`: its texts; for a language written right to
+    // left the program's windows are mirrored (main.cpp), and so is it.
+    TForm1(HINSTANCE instance, const window::Language &language);
     ~TForm1() override;
     TForm1(const TForm1 &) = delete;
     TForm1 &operator=(const TForm1 &) = delete;
@@ -45,6 +48,10 @@ public:
 
     // Files dropped on the form: hands them to the window model.
     void FormDropFiles(HDROP drop);
+    // The names given to the program after its own (a file dropped on its
+    // icon in Explorer, "Open with"): handed to the window model once the
+    // message loop runs, after Show, so that a box has its owner on the screen.
+    void OpenNamedFiles(std::vector<std::string> names);
 
 private:
     // The fonts of the window's typefaces, by window::Face.
@@ -75,6 +82,7 @@ private:
     void showError(const std::string &text) override;
 
     HINSTANCE instance_;
+    const window::Language &language_;
     int dpi_ = 96;
     Fonts fonts_{};
     win32window::Picture glyph_;
@@ -85,4 +93,6 @@ private:
     HWND focused_ = nullptr;
     // What the controls show now: a new state redraws only what differs.
     window::WindowState shown_;
+    // The names OpenNamedFiles keeps until its message comes.
+    std::vector<std::string> namedFiles_;
 };

@@ -2,13 +2,14 @@
 
 #include "Identification.h"
 #include "PayloadStaging.h"
-#include "Sentence.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace conversion {
@@ -72,6 +73,7 @@ void restoreSlot(FileStream &image, const SlotBackup &backup)
 void restoreSlotByPath(const std::string &imagePath, const SlotBackup &backup)
 {
     FileStream image(imagePath, OpenMode::WriteExisting);
+    // Not told: a failure here is told as the image that may be damaged.
     if (image.identity() != backup.file)
         throw StreamError("\"" + imagePath + "\" is no longer the file that was written");
     if (!image.lockExclusive(kConversionLockWait))
@@ -80,10 +82,16 @@ void restoreSlotByPath(const std::string &imagePath, const SlotBackup &backup)
     image.close();
 }
 
-[[noreturn]] void throwMayBeDamaged(const std::string &reason)
+[[noreturn]] void throwMayBeDamaged(platform::Description failure)
 {
-    throw ImageMayBeDamaged(asSentence(reason) + " The image could not be put back as it was and may be damaged: do not flash "
-                                       "it");
+    throw ImageMayBeDamaged(
+        platform::Description{std::string(kMayBeDamagedWords), {platform::wordsBlank("failure", std::move(failure), true)}});
+}
+
+// A failure about the image at `path`, in words without other blanks.
+platform::Description aboutImage(std::string_view words, const std::string &path)
+{
+    return {std::string(words), {platform::pathBlank("path", path)}};
 }
 
 void writeAndCheck(FileStream &image, const std::string &imagePath, const BrandBlockBuffer &block)
@@ -97,7 +105,7 @@ void writeAndCheck(FileStream &image, const std::string &imagePath, const BrandB
     image.seek(kBrandSlotOffset);
     image.read(readBack.data(), readBack.size());
     if (readBack != block)
-        throw StreamError("The block read back from \"" + imagePath + "\" differs from the one written");
+        throw StreamError(aboutImage(kReadBackDiffersWords, imagePath));
 }
 
 } // namespace
@@ -106,20 +114,18 @@ void writeBrandSlot(const std::string &imagePath, const BrandBlockBuffer &block)
 {
     FileStream image(imagePath, OpenMode::WriteExisting);
     if (!image.lockExclusive(kConversionLockWait))
-        throw StreamError("Cannot write to \"" + imagePath + "\". Another conversion of this image is still running; "
-                          "try again when it has finished.");
+        throw StreamError(aboutImage(kConversionRunningWords, imagePath));
     // The identification fields, read on the handle that is about to be
     // written, by the same rules as Open.
     if (!IdentifyFirmware(image))
-        throw StreamError("Cannot write to \"" + imagePath + "\". It is no longer the firmware image that was "
-                          "opened: it was changed or replaced since. Nothing was written; open the image again.");
+        throw StreamError(aboutImage(kNoLongerTheImageWords, imagePath));
     const SlotBackup backup = backUpSlot(image);
 
-    std::optional<std::string> failure;
+    std::optional<platform::Description> failure;
     try {
         writeAndCheck(image, imagePath, block);
     } catch (const std::exception &error) {
-        failure = error.what();
+        failure = platform::describe(error);
     }
     if (failure) {
         try {
@@ -134,7 +140,7 @@ void writeBrandSlot(const std::string &imagePath, const BrandBlockBuffer &block)
     try {
         image.close();
     } catch (const std::exception &error) {
-        const std::string reason = error.what();
+        const platform::Description reason = platform::describe(error);
         try {
             restoreSlotByPath(imagePath, backup);
         } catch (const std::exception &) {
@@ -157,7 +163,9 @@ void WriteBrandBlock(const StagedPayload &payload, std::uint64_t payloadOffset, 
     try {
         platform::removeFile(payload.payloadPath());
     } catch (const platform::StreamError &failure) {
-        throw StagedFileLeftBehind("The brand block was written into \"" + imagePath + "\". " + failure.what());
+        throw StagedFileLeftBehind(platform::Description{
+            std::string(kStagedFileLeftWords),
+            {platform::pathBlank("path", imagePath), platform::wordsBlank("failure", failure.description())}});
     }
 }
 

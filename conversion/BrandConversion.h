@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrandCatalogue.h"
+#include "FirmwareImage.h"
 #include "FirmwareLayout.h"
 #include "platform/StreamError.h"
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace conversion {
 
@@ -19,6 +21,27 @@ using BrandBlockBuffer = std::array<std::uint8_t, kBrandBlockSize>;
 
 // How long a conversion waits for another one of the same image to finish.
 inline constexpr std::chrono::seconds kConversionLockWait{5};
+
+// The English words of a conversion's own failures (platform/Description.h),
+// with their blanks: {path} the image's path, {failure} an earlier failure.
+inline constexpr std::string_view kConversionRunningWords =
+    "Cannot write to \"{path}\". Another conversion of this image is still running; try again when it has finished.";
+inline constexpr std::string_view kNoLongerTheImageWords =
+    "Cannot write to \"{path}\". It is no longer the firmware image that was opened: it was changed or replaced since. "
+    "Nothing was written; open the image again.";
+inline constexpr std::string_view kReadBackDiffersWords =
+    "The block read back from \"{path}\" differs from the one written";
+// {failure} ended as a sentence.
+inline constexpr std::string_view kMayBeDamagedWords =
+    "{failure} The image could not be put back as it was and may be damaged: do not flash it";
+inline constexpr std::string_view kStagedFileLeftWords = "The brand block was written into \"{path}\". {failure}";
+
+// Every one of them, with the image's refusal (FirmwareImage.h), for a
+// program that words them in other languages.
+inline constexpr std::string_view kConversionErrorWords[] = {
+    kImageTooLongWords, kConversionRunningWords, kNoLongerTheImageWords, kReadBackDiffersWords, kMayBeDamagedWords,
+    kStagedFileLeftWords,
+};
 
 // A write failed and the slot could not be put back: the image may be
 // damaged. Every other failure of writeBrandSlot leaves the image unchanged.

@@ -25,10 +25,11 @@ void FirmwareImage::load(const std::string &path)
     platform::FileStream file(path, platform::OpenMode::ReadExisting);
     const std::uint64_t size = file.size();
     if (size > kFirmwareImageCapacity)
-        throw platform::StreamError("Cannot open file \"" + path + "\". It is " + std::to_string(size) +
-                                    " bytes long, more than the " +
-                                    std::to_string(kFirmwareImageCapacity / kMebibyte) + " MiB (" +
-                                    std::to_string(kFirmwareImageCapacity) + " bytes) of a firmware image");
+        throw platform::StreamError(platform::cannotOpen(
+            path, platform::Description{std::string(kImageTooLongWords),
+                                        {platform::textBlank("length", std::to_string(size)),
+                                         platform::textBlank("mebibytes", std::to_string(kFirmwareImageCapacity / kMebibyte)),
+                                         platform::textBlank("capacity", std::to_string(kFirmwareImageCapacity))}}));
     // A file that shrinks while it is read ends in "Stream read error".
     file.read(bytes_.get(), static_cast<std::size_t>(size));
     file.close();

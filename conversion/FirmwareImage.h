@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace conversion {
+
+// Why a file too long for an image is refused, the reason of its "Cannot
+// open file" (platform/StreamError.h): {length} its length in bytes,
+// {mebibytes} and {capacity} the image's storage in MiB and in bytes.
+inline constexpr std::string_view kImageTooLongWords =
+    "It is {length} bytes long, more than the {mebibytes} MiB ({capacity} bytes) of a firmware image";
 
 // The bytes of the last opened file, from its offset 0, and its length. The
 // storage (2 MiB) is taken once, when the image is made, and every load reuses

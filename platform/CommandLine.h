@@ -7,7 +7,9 @@ namespace platform {
 
 // The program's arguments in UTF-8, the program's name first. On Windows
 // they are read as UTF-16 from the system (argv holds them in the ANSI code
-// page, which cannot spell every file name) and converted once.
+// page, which cannot spell every file name) and converted once; argc and
+// argv serve only if the system cannot split them, and a program that has
+// none (wWinMain) passes 0 and nullptr.
 std::vector<std::string> commandLineArguments(int argc, char **argv);
 
 // Makes UTF-8 text written to std::cout and std::cerr reach the user intact:

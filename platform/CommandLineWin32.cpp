@@ -1,11 +1,12 @@
 #include "CommandLine.h"
 
+#include "SystemFunctionWin32.h"
 #include "Utf16Win32.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <iostream>
@@ -83,12 +84,38 @@ void useUtf8Output(std::FILE *file, DWORD handleName, std::ostream &stream)
     }
 }
 
+// The program's name at the start of a command line, as CommandLineToArgvW
+// reads it (up to the closing quote after an opening one, else up to a
+// blank), and what follows it.
+struct ProgramName {
+    std::wstring name;
+    const wchar_t *rest;
+};
+
+ProgramName programName(const wchar_t *line)
+{
+    if (*line == L'"') {
+        const wchar_t *end = std::wcschr(line + 1, L'"');
+        return end == nullptr ? ProgramName{line + 1, L""} : ProgramName{std::wstring(line + 1, end), end + 1};
+    }
+    const std::size_t length = std::wcscspn(line, L" \t");
+    return {std::wstring(line, length), line + length};
+}
+
 } // namespace
 
 std::vector<std::string> commandLineArguments(int argc, char **argv)
 {
+    const wchar_t *line = ::GetCommandLineW();
+    // Nothing but the program's name: it is the whole answer, and shell32
+    // stays unloaded, so that a window started with no file spares its
+    // start-up that load.
+    const ProgramName program = programName(line);
+    if (*line != L'\0' && program.rest[std::wcsspn(program.rest, L" \t")] == L'\0')
+        return {toUtf8(program.name)};
+    static const auto toArgv = systemFunction<LPWSTR *WINAPI(LPCWSTR, int *)>(L"shell32.dll", "CommandLineToArgvW");
     int count = 0;
-    wchar_t **wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    wchar_t **wide = toArgv == nullptr ? nullptr : toArgv(line, &count);
     if (wide == nullptr)
         return std::vector<std::string>(argv, argv + argc); // the ANSI spelling, the best there is
     std::vector<std::string> arguments;

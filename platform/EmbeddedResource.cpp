@@ -12,7 +12,7 @@ std::span<const std::uint8_t> requireEmbeddedResource(std::string_view type, std
 {
     if (const auto bytes = findEmbeddedResource(type, name))
         return *bytes;
-    throw StreamError("Resource " + std::string(name) + " not found");
+    throw StreamError(Description{std::string(kResourceNotFoundWords), {textBlank("name", std::string(name))}});
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace platform {
@@ -39,11 +40,11 @@ bool creates(OpenMode mode)
     return mode == OpenMode::CreateOrTruncate || mode == OpenMode::CreateNew;
 }
 
-[[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, int errorNumber)
+template <typename Reason> [[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, Reason reason)
 {
     if (creates(mode))
-        throw StreamError(cannotCreateText(path, errorNumber));
-    throw StreamError(cannotOpenText(path, errorNumber));
+        throw StreamError(cannotCreate(path, std::move(reason)));
+    throw StreamError(cannotOpen(path, std::move(reason)));
 }
 
 } // namespace
@@ -69,8 +70,7 @@ FileStream::FileStream(const std::string &path, OpenMode mode)
         if (S_ISDIR(st.st_mode))
             throwOpenFailure(path, mode, EISDIR);
         // A FIFO, a socket or a device has no errno of its own to show.
-        const char *verb = creates(mode) ? "Cannot create file \"" : "Cannot open file \"";
-        throw StreamError(verb + path + "\". It is not a regular file");
+        throwOpenFailure(path, mode, words(kNotARegularFileWords));
     }
     // Back to ordinary blocking I/O for the regular file.
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
@@ -86,7 +86,7 @@ std::uint64_t FileStream::size() const
 {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
-        throw StreamError(streamReadErrorText(errno));
+        throw StreamError(streamReadError(errno));
     return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -99,9 +99,9 @@ void FileStream::read(void *buffer, std::size_t count)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw StreamError(streamReadErrorText(errno));
+            throw StreamError(streamReadError(errno));
         if (got == 0)
-            throw StreamError(kStreamReadError);
+            throw StreamError(streamReadError());
         done += static_cast<std::size_t>(got);
     }
     position_ += done;
@@ -117,9 +117,9 @@ void FileStream::write(const void *buffer, std::size_t count)
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
-            throw StreamError(streamWriteErrorText(errno));
+            throw StreamError(streamWriteError(errno));
         if (put == 0)
-            throw StreamError(kStreamWriteError);
+            throw StreamError(streamWriteError());
         done += static_cast<std::size_t>(put);
     }
     position_ += done;
@@ -133,7 +133,7 @@ void FileStream::truncate(std::uint64_t length)
         result = ::ftruncate(fd_, static_cast<off_t>(length));
     } while (result != 0 && errno == EINTR);
     if (result != 0)
-        throw StreamError(streamWriteErrorText(errno));
+        throw StreamError(streamWriteError(errno));
 }
 
 void FileStream::sync()
@@ -143,14 +143,14 @@ void FileStream::sync()
         result = ::fsync(fd_);
     } while (result != 0 && errno == EINTR);
     if (result != 0)
-        throw StreamError(streamWriteErrorText(errno));
+        throw StreamError(streamWriteError(errno));
 }
 
 FileIdentity FileStream::identity() const
 {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
-        throw StreamError(streamReadErrorText(errno));
+        throw StreamError(streamReadError(errno));
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
@@ -164,7 +164,7 @@ bool FileStream::lockExclusive(std::chrono::milliseconds wait)
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK)
-            throw StreamError(streamWriteErrorText(errno));
+            throw StreamError(streamWriteError(errno));
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -186,7 +186,7 @@ void FileStream::close()
     fd_ = -1;
     // On Linux the descriptor is gone even when close reports EINTR.
     if (result != 0 && error != EINTR && written_)
-        throw StreamError(streamWriteErrorText(error));
+        throw StreamError(streamWriteError(error));
 }
 
 } // namespace platform

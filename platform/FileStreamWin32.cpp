@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -37,16 +38,12 @@ bool creates(OpenMode mode)
     return mode == OpenMode::CreateOrTruncate || mode == OpenMode::CreateNew;
 }
 
-std::string openVerb(OpenMode mode)
-{
-    return creates(mode) ? "Cannot create file \"" : "Cannot open file \"";
-}
-
-[[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, int errorCode)
+// With the system's reason for an error code, or a cause of our own.
+template <typename Reason> [[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, Reason reason)
 {
     if (creates(mode))
-        throw StreamError(cannotCreateText(path, errorCode));
-    throw StreamError(cannotOpenText(path, errorCode));
+        throw StreamError(cannotCreate(path, std::move(reason)));
+    throw StreamError(cannotOpen(path, std::move(reason)));
 }
 
 // Opening a folder fails with "Access is denied."; say what it is instead.
@@ -55,7 +52,7 @@ std::string openVerb(OpenMode mode)
     if (errorCode == ERROR_ACCESS_DENIED) {
         const DWORD attributes = ::GetFileAttributesW(wide.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            throw StreamError(openVerb(mode) + path + "\". It is a folder");
+            throwOpenFailure(path, mode, words(kIsAFolderWords));
     }
     throwOpenFailure(path, mode, errorCode);
 }
@@ -108,7 +105,7 @@ FileStream::FileStream(const std::string &path, OpenMode mode)
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
         ::CloseHandle(handle);
         handle_ = nullptr;
-        throw StreamError(openVerb(mode) + path + "\". It is a device or a pipe, not a file");
+        throwOpenFailure(path, mode, words(kIsADeviceOrPipeWords));
     }
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(handle, &information)) {
@@ -120,13 +117,13 @@ FileStream::FileStream(const std::string &path, OpenMode mode)
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ::CloseHandle(handle);
         handle_ = nullptr;
-        throw StreamError(openVerb(mode) + path + "\". It is a folder");
+        throwOpenFailure(path, mode, words(kIsAFolderWords));
     }
     if (mode == OpenMode::CreateOrTruncate) {
         if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             ::CloseHandle(handle);
             handle_ = nullptr;
-            throw StreamError(openVerb(mode) + path + "\". It is a link, and links are not followed");
+            throwOpenFailure(path, mode, words(kIsALinkWords));
         }
         FILE_END_OF_FILE_INFO end{};
         if (!::SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end)) {
@@ -149,7 +146,7 @@ std::uint64_t FileStream::size() const
 {
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(handleOf(handle_), &size))
-        throw StreamError(streamReadErrorText(lastError()));
+        throw StreamError(streamReadError(lastError()));
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -164,11 +161,11 @@ void FileStream::read(void *buffer, std::size_t count)
         if (!::ReadFile(handleOf(handle_), out + done, ask, &got, &position)) {
             const int error = lastError();
             if (error == ERROR_HANDLE_EOF)
-                throw StreamError(kStreamReadError);
-            throw StreamError(streamReadErrorText(error));
+                throw StreamError(streamReadError());
+            throw StreamError(streamReadError(error));
         }
         if (got == 0)
-            throw StreamError(kStreamReadError);
+            throw StreamError(streamReadError());
         done += got;
     }
     position_ += done;
@@ -184,9 +181,9 @@ void FileStream::write(const void *buffer, std::size_t count)
         OVERLAPPED position = at(position_ + done);
         DWORD put = 0;
         if (!::WriteFile(handleOf(handle_), in + done, ask, &put, &position))
-            throw StreamError(streamWriteErrorText(lastError()));
+            throw StreamError(streamWriteError(lastError()));
         if (put == 0)
-            throw StreamError(kStreamWriteError);
+            throw StreamError(streamWriteError());
         done += put;
     }
     position_ += done;
@@ -198,20 +195,20 @@ void FileStream::truncate(std::uint64_t length)
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
     if (!::SetFileInformationByHandle(handleOf(handle_), FileEndOfFileInfo, &end, sizeof end))
-        throw StreamError(streamWriteErrorText(lastError()));
+        throw StreamError(streamWriteError(lastError()));
 }
 
 void FileStream::sync()
 {
     if (!::FlushFileBuffers(handleOf(handle_)))
-        throw StreamError(streamWriteErrorText(lastError()));
+        throw StreamError(streamWriteError(lastError()));
 }
 
 FileIdentity FileStream::identity() const
 {
     BY_HANDLE_FILE_INFORMATION information{};
     if (!::GetFileInformationByHandle(handleOf(handle_), &information))
-        throw StreamError(streamReadErrorText(lastError()));
+        throw StreamError(streamReadError(lastError()));
     return {information.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
@@ -237,7 +234,7 @@ void FileStream::close()
     const int error = lastError();
     handle_ = nullptr;
     if (!closed && written_)
-        throw StreamError(streamWriteErrorText(error));
+        throw StreamError(streamWriteError(error));
 }
 
 } // namespace platform

@@ -42,20 +42,20 @@ void renameFile(const std::string &from, const std::string &to, bool replace)
 {
     const int result = replace ? ::rename(from.c_str(), to.c_str()) : renameNoReplace(from.c_str(), to.c_str());
     if (result != 0)
-        throw StreamError(cannotCreateText(to, errno));
+        throw StreamError(cannotCreate(to, errno));
 }
 
 void removeFile(const std::string &path)
 {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw StreamError(cannotRemoveText(path, errno));
+        throw StreamError(cannotRemove(path, errno));
 }
 
 void syncFolder(const std::string &folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw StreamError(streamWriteErrorText(errno));
+        throw StreamError(streamWriteError(errno));
     int result;
     do {
         result = ::fsync(fd);
@@ -63,7 +63,7 @@ void syncFolder(const std::string &folder)
     const int error = errno;
     ::close(fd);
     if (result != 0 && error != EINVAL)
-        throw StreamError(streamWriteErrorText(error));
+        throw StreamError(streamWriteError(error));
 }
 
 bool isFolder(const std::string &path)

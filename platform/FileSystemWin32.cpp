@@ -14,7 +14,7 @@ void renameFile(const std::string &from, const std::string &to, bool replace)
     // MOVEFILE_REPLACE_EXISTING an existing `to` makes it fail.
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (!::MoveFileExW(win32Path(from).c_str(), win32Path(to).c_str(), flags))
-        throw StreamError(cannotCreateText(to, static_cast<int>(::GetLastError())));
+        throw StreamError(cannotCreate(to, static_cast<int>(::GetLastError())));
 }
 
 void removeFile(const std::string &path)
@@ -23,7 +23,7 @@ void removeFile(const std::string &path)
         return;
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-        throw StreamError(cannotRemoveText(path, static_cast<int>(error)));
+        throw StreamError(cannotRemove(path, static_cast<int>(error)));
 }
 
 void syncFolder(const std::string &)

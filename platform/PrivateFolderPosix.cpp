@@ -138,7 +138,7 @@ PrivateFolder::PrivateFolder()
     name.push_back('\0');
     // mkdtemp makes the folder with mode 0700 under a name nobody else holds.
     if (::mkdtemp(name.data()) == nullptr)
-        throw StreamError(cannotCreateText(pattern, errno));
+        throw StreamError(cannotCreate(pattern, errno));
     path_ = name.data();
     // The mark, locked for as long as this process holds the descriptor: the
     // system lets go of the lock when the process ends, however it ends.
@@ -149,7 +149,7 @@ PrivateFolder::PrivateFolder()
         closeDescriptor(inUse_);
         ::unlink(mark.c_str());
         ::rmdir(path_.c_str());
-        throw StreamError(cannotCreateText(mark, error));
+        throw StreamError(cannotCreate(mark, error));
     }
     try {
         removeAbandoned();

@@ -183,7 +183,7 @@ PrivateFolder::PrivateFolder()
     const std::string pattern = toUtf8(location) + kSeparator + "vora_gui-XXXXXX";
     const OwnedDescriptor descriptor = ownerOnlyDescriptor();
     if (!descriptor)
-        throw StreamError(cannotCreateText(pattern, static_cast<int>(::GetLastError())));
+        throw StreamError(cannotCreate(pattern, static_cast<int>(::GetLastError())));
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
     // A name nobody holds yet: CreateDirectoryW never reuses an existing folder.
     for (int attempt = 0;; ++attempt) {
@@ -194,7 +194,7 @@ PrivateFolder::PrivateFolder()
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_ALREADY_EXISTS || attempt == 100)
-            throw StreamError(cannotCreateText(pattern, static_cast<int>(error)));
+            throw StreamError(cannotCreate(pattern, static_cast<int>(error)));
     }
     // The mark: a file no one else may open, deleted by the system when its
     // last handle closes, which it does when the process ends, however it ends.
@@ -205,7 +205,7 @@ PrivateFolder::PrivateFolder()
         const DWORD error = ::GetLastError();
         inUse_ = nullptr;
         ::RemoveDirectoryW(win32Path(path_).c_str());
-        throw StreamError(cannotCreateText(mark, static_cast<int>(error)));
+        throw StreamError(cannotCreate(mark, static_cast<int>(error)));
     }
     try {
         removeAbandoned();

@@ -23,7 +23,7 @@ ResourceStream::ResourceStream(const std::string &type, const std::string &name)
 void ResourceStream::read(void *buffer, std::size_t count)
 {
     if (position_ > size() || count > size() - position_)
-        throw StreamError(kStreamReadError);
+        throw StreamError(streamReadError());
     std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
 }

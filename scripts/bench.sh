@@ -72,7 +72,7 @@ bash cmake/wine.sh "$wine_folder" --kill
 
 echo
 echo "== The web edition in a headless Chromium: size, start-up, a conversion"
-# A Release web build beside build-bench/, whose make_payload it uses.
+# A Release web build beside build-bench/, whose make_payload and make_catalogue it uses.
 bash scripts/install-packages.sh web browser
 NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-bench-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null 2>&1

@@ -10,13 +10,15 @@ set -euo pipefail
 declare -A groups=(
     # Building the window and running it (scripts/run.sh).
     [window]="cmake make g++ pkg-config qt6-base-dev zlib1g-dev
-              fonts-dejavu-core fonts-comic-neue" # the window's fonts
+              fonts-dejavu-core fonts-comic-neue   # the window's fonts; DejaVu Sans draws Arabic too
+              qt6-translations-l10n"               # Qt's own words (Yes, No, the file dialog) in French and Arabic
     # vora_brand's arguments and JSON.
     [cli]="libcli11-dev nlohmann-json3-dev"
     [tests]="libgtest-dev libgmock-dev
              imagemagick x11-utils                 # screenshots and window properties in the real-window tests
              x11-xserver-utils                     # xmodmap: letters beyond ASCII on keys of their own, for typing them
-             locales libc-l10n"                    # the tests in German: localedef and de_DE's source; the C library's German texts
+             locales libc-l10n                     # the tests in German, French, Arabic: localedef and the locales' sources; the C library's texts
+             gettext"                              # msgfmt --check: the window's catalogues as gettext reads them
     # An X server of our own and the programs that drive it (the real-window
     # tests, the start-up benchmark); libx11-dev for xdnd_drop and startup_bench.
     [display]="xvfb xdotool libx11-dev"
@@ -26,8 +28,10 @@ declare -A groups=(
     # Checking it (the tests): the desktop entry, the metainfo and the .deb;
     # a headless Wayland desktop (Weston, Qt's Wayland backend) to read the
     # app id the window sends; diffoscope (and unzip for it) to show where two
-    # builds of the release differ.
-    [package-checks]="desktop-file-utils appstream lintian weston qt6-wayland diffoscope-minimal unzip"
+    # builds of the release differ; the desktop's database of file types and
+    # GIO (gio info, gio mime) to see the images' type as a file manager does.
+    [package-checks]="desktop-file-utils appstream lintian weston qt6-wayland diffoscope-minimal unzip
+                      shared-mime-info libglib2.0-bin"
     # The Windows build: the cross compiler and zlib for it.
     [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev"
     # Running the Windows programs; Wine's fonts (Tahoma, Marlett, MS Sans

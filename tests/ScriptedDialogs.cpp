@@ -11,14 +11,14 @@ void ScriptedDialogs::record(const QString &kind, const QString &caption, const 
         whileShown(shown.back());
 }
 
-void ScriptedDialogs::information(QWidget *, const QString &text)
+void ScriptedDialogs::information(QWidget *, const QString &caption, const QString &text)
 {
-    record(QStringLiteral("information"), qtwindow::qtText(window::Text::InformationCaption), text);
+    record(QStringLiteral("information"), caption, text);
 }
 
-window::Answer ScriptedDialogs::confirm(QWidget *, const QString &text)
+window::Answer ScriptedDialogs::confirm(QWidget *, const QString &caption, const QString &text)
 {
-    record(QStringLiteral("confirm"), qtwindow::qtText(window::Text::ConfirmCaption), text);
+    record(QStringLiteral("confirm"), caption, text);
     if (confirmAnswers.empty()) {
         ++unexpected;
         return window::Answer::Cancel;

@@ -35,8 +35,8 @@ public:
     // The open dialog's last filter and initial name.
     QString lastFilterName, lastPattern, lastInitialName;
 
-    void information(QWidget *parent, const QString &text) override;
-    window::Answer confirm(QWidget *parent, const QString &text) override;
+    void information(QWidget *parent, const QString &caption, const QString &text) override;
+    window::Answer confirm(QWidget *parent, const QString &caption, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     std::optional<QString> openFile(QWidget *parent, const QString &filterName, const QString &pattern,
                                     const QString &initialName) override;

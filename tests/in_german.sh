@@ -7,7 +7,7 @@
 set -eu
 folder=$1
 shift
-[ -d "$folder/de_DE.UTF-8" ] || { echo "no de_DE.UTF-8 locale in $folder (the build's target german_locale)" >&2; exit 1; }
+[ -d "$folder/de_DE.UTF-8" ] || { echo "no de_DE.UTF-8 locale in $folder (the build's target test_locales)" >&2; exit 1; }
 export LOCPATH="$folder" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=
 # cat's complaint carries the C library's reason for a missing file.
 english=$(LC_ALL=C cat "$folder/missing" 2>&1 || true)

@@ -2,7 +2,9 @@
 // so the same tests run on every system the window is built for.
 
 #include "platform/PrivateFolder.h"
+#include "platform/Sentence.h"
 #include "window/FormHandlers.h"
+#include "window/Language.h"
 #include "window/WindowModel.h"
 #include "window/WindowTexts.h"
 
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -126,6 +129,8 @@ Bytes convertedImage(const Bytes &image, Brand brand)
 
 class WindowModelTest : public ::testing::Test {
 protected:
+    explicit WindowModelTest(const window::Language &language = window::english()) : model{view, language} {}
+
     std::string file(const std::string &name, const Bytes &bytes) const
     {
         const std::string path = sandbox.path(name);
@@ -155,7 +160,7 @@ protected:
 
     testfiles::Sandbox sandbox;
     FakeView view;
-    window::WindowModel model{view};
+    window::WindowModel model;
 };
 
 } // namespace
@@ -360,6 +365,55 @@ TEST_F(WindowModelTest, DropsOfOneFileAreTakenAndEverythingElseRefused)
     EXPECT_EQ(model.RecognizedFirmwarePath(), a);
     open(std::nullopt);
     EXPECT_EQ(view.texts("open"), std::vector<std::string>{missing});
+}
+
+TEST_F(WindowModelTest, NamesGivenToTheProgramOpenOneFileAsItsDropWould)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = file("image.bin", original);
+    const std::string other = file("other.bin", Bytes(4096, 0));
+    const std::string folder = sandbox.path("images.bin");
+    std::filesystem::create_directory(folder);
+    const std::string missing = sandbox.path("missing.bin");
+    const std::string missingError =
+        window::errorBoxText("Cannot open file \"" + missing + "\". " + testfiles::reason::noSuchFile());
+    const WindowState waiting;
+    struct Case {
+        const char *name;
+        std::vector<std::string> names;
+        std::vector<FakeView::Box> boxes; // in order, each with what the window showed then
+        WindowState state;                // afterwards
+        std::string nextOpen;             // the name the next Open starts with
+    };
+    const Case cases[] = {
+        {"a recognized image", {image}, {{"inform", kRecognized, waiting}}, {image, true, Brand::Starsat}, image},
+        {"an unrecognized file", {other}, {}, waiting, other},
+        {"a missing file", {missing}, {{"error", missingError, waiting}}, waiting, missing},
+        {"a folder", {folder}, {}, waiting, ""},
+        {"two names", {image, other}, {}, waiting, ""},
+        {"the same image twice", {image, image}, {}, waiting, ""},
+        {"an empty name", {""}, {}, waiting, ""},
+        {"no name", {}, {}, waiting, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeView started;
+        window::WindowModel startedModel(started);
+        startedModel.openNamedFiles(c.names);
+        EXPECT_EQ(started.boxes, c.boxes);
+        EXPECT_EQ(startedModel.state(), c.state);
+        EXPECT_EQ(startedModel.RecognizedFirmwarePath(), c.state.path);
+        started.files.push_back(std::nullopt);
+        startedModel.open();
+        EXPECT_EQ(started.texts("open"), std::vector<std::string>{c.nextOpen});
+        EXPECT_EQ(started.unexpected, 0);
+    }
+
+    // The image it was started with is the one converted.
+    model.openNamedFiles({image});
+    change(Answer::Yes);
+    EXPECT_EQ(view.texts("inform"), (std::vector<std::string>{kRecognized, kSuccess}));
+    EXPECT_EQ(testfiles::readFile(image), convertedImage(original, Brand::Starsat));
 }
 
 TEST_F(WindowModelTest, ChangeIsConfirmedThenWritesTheCheckedBrandAndReportsOnceItIsInTheFile)
@@ -586,4 +640,216 @@ TEST(WindowTexts, AreTheWordsTheUserReads)
     };
     for (const auto &[text, words] : texts)
         EXPECT_EQ(text, words);
+}
+
+// ---- The window in other languages.
+
+namespace {
+
+const window::Language &french() { return *window::languageOf("fr"); }
+const window::Language &arabic() { return *window::languageOf("ar"); }
+
+// The blanks a text has ({path}, {reason}...), in order.
+std::vector<std::string> blanksOf(std::string_view words)
+{
+    std::vector<std::string> blanks;
+    for (std::size_t open = words.find('{'); open != std::string_view::npos; open = words.find('{', open + 1)) {
+        const std::size_t close = words.find('}', open);
+        if (close == std::string_view::npos)
+            break;
+        blanks.emplace_back(words.substr(open, close - open + 1));
+    }
+    std::sort(blanks.begin(), blanks.end());
+    return blanks;
+}
+
+// A catalogue's words with its blanks filled, done here the plain way.
+std::string filled(window::Text which, const window::Language &language,
+                   const std::vector<std::pair<std::string, std::string>> &blanks)
+{
+    std::string text(window::text(which, language));
+    for (const auto &[name, value] : blanks) {
+        const std::string blank = "{" + name + "}";
+        const std::size_t at = text.find(blank);
+        if (at == std::string::npos)
+            return "<no " + blank + " in " + std::string(window::kEnglishTexts[window::indexOf(which)].name) + ">";
+        text.replace(at, blank.size(), value);
+    }
+    return text;
+}
+
+// A path as the language shows it in a message: embedded left to right
+// (U+202A ... U+202C) in Arabic.
+std::string shown(const std::string &path, const window::Language &language)
+{
+    return language.rightToLeft ? "\xE2\x80\xAA" + path + "\xE2\x80\xAC" : path;
+}
+
+} // namespace
+
+// Every catalogue gives every text, none empty, with the same blanks as the
+// English words; names (the title, the brands) stay as they are.
+TEST(WindowCatalogues, AreCompleteWithTheirBlanksAndLeaveNamesAlone)
+{
+    ASSERT_EQ(window::languages().front().code, "en");
+    std::vector<std::string_view> codes;
+    for (const window::Language &language : window::languages())
+        codes.push_back(language.code);
+    EXPECT_EQ(codes, (std::vector<std::string_view>{"en", "fr", "ar"}));
+    const Text names[] = {Text::WindowCaption,       Text::SamsatCaption,          Text::FTECaption,
+                          Text::StarsatCaption,      Text::DigiClassCaption,       Text::StarnetCaption,
+                          Text::SamsatActionCaption, Text::FTEActionCaption,       Text::StarsatActionCaption,
+                          Text::DigiClassActionCaption, Text::StarnetActionCaption};
+    for (const window::Language &language : window::languages().subspan(1)) {
+        SCOPED_TRACE(language.code);
+        ASSERT_EQ(language.words.size(), window::kTextCount);
+        for (const window::TextEntry &entry : window::kEnglishTexts) {
+            if (entry.text == Text::None)
+                continue;
+            const std::string_view words = language.words[window::indexOf(entry.text)];
+            EXPECT_FALSE(words.empty()) << entry.name << " has no translation";
+            EXPECT_EQ(blanksOf(words), blanksOf(entry.words)) << entry.name << ": " << words;
+        }
+        for (const Text name : names)
+            EXPECT_EQ(window::text(name, language), window::text(name));
+    }
+    EXPECT_TRUE(arabic().rightToLeft);
+    EXPECT_FALSE(french().rightToLeft);
+    EXPECT_FALSE(window::english().rightToLeft);
+    EXPECT_NE(window::text(Text::OpenCaption, french()), window::text(Text::OpenCaption));
+    EXPECT_NE(window::text(Text::OpenCaption, arabic()), window::text(Text::OpenCaption));
+}
+
+// What the platform and the engine throw, the window has in its texts, so
+// that it words them in every language.
+TEST(WindowCatalogues, HoldEveryFailureThePlatformAndTheEngineTell)
+{
+    std::vector<std::string_view> failures(std::begin(platform::kStreamErrorWords), std::end(platform::kStreamErrorWords));
+    failures.insert(failures.end(), std::begin(conversion::kConversionErrorWords), std::end(conversion::kConversionErrorWords));
+    for (const std::string_view words : failures) {
+        const bool held = std::any_of(window::kEnglishTexts.begin(), window::kEnglishTexts.end(),
+                                      [&](const window::TextEntry &entry) { return entry.words == words; });
+        EXPECT_TRUE(held) << words;
+    }
+}
+
+TEST(WindowLanguage, TheFirstPreferredLanguageTheWindowSpeaksByItsCodeElseEnglish)
+{
+    const std::pair<std::vector<std::string>, std::string_view> cases[] = {
+        {{"fr-FR"}, "fr"},        {{"fr"}, "fr"},          {{"fr_CA.UTF-8"}, "fr"},   {{"FR-be"}, "fr"},
+        {{"ar-DZ"}, "ar"},        {{"ar"}, "ar"},          {{"ar_MA.UTF-8@latin"}, "ar"},
+        {{"de-DE", "fr-FR"}, "fr"}, {{"de", "ar-EG", "fr"}, "ar"}, {{"en-US", "fr-FR"}, "en"},
+        {{"de-DE", "de"}, "en"},  {{"frr"}, "en"} /* North Frisian */, {{"arn"}, "en"} /* Mapudungun */,
+        {{"C"}, "en"},            {{""}, "en"},            {{}, "en"},
+    };
+    for (const auto &[preferred, code] : cases) {
+        std::string list;
+        for (const std::string &tag : preferred)
+            list += tag + " ";
+        EXPECT_EQ(window::languageFor(preferred).code, code) << list;
+    }
+}
+
+// The model's boxes in each language: the catalogue's words, paths isolated
+// left to right in Arabic, the system's reasons as the system gives them.
+class WindowInLanguage : public WindowModelTest, public ::testing::WithParamInterface<std::string_view> {
+protected:
+    WindowInLanguage() : WindowModelTest(*window::languageOf(GetParam())) {}
+
+    const window::Language &language = model.language();
+    std::string words(Text which) const { return std::string(window::text(which, language)); }
+};
+
+TEST_P(WindowInLanguage, RecognizesConvertsAndToldEveryFailureInIt)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = file("image.bin", original);
+    const std::string missing = sandbox.path("missing.bin");
+    const std::string folder = sandbox.path("folder.bin");
+    std::filesystem::create_directory(folder);
+    const std::string large = file("large.bin", starsatImage(conversion::kFirmwareImageCapacity + 1));
+
+    open(missing);
+    open(folder);
+    open(large);
+    open(image);
+    model.selectorChecked(Brand::FTE);
+    change(Answer::Yes);
+    EXPECT_TRUE(testfiles::readFile(image) == convertedImage(original, Brand::FTE));
+
+    // The image replaced by a file that is none, then the staging folder's place missing.
+    Bytes other = original;
+    testfiles::put(other, 0x10010, "maincodeX");
+    testfiles::writeFile(image, other);
+    change(Answer::Yes);
+    testfiles::writeFile(image, original);
+    const std::string missingTmp = sandbox.path("no-such-folder");
+    testfiles::Sandbox::setTemporaryLocation(missingTmp);
+    change(Answer::Yes);
+    testfiles::Sandbox::setTemporaryLocation(sandbox.tmp());
+    EXPECT_TRUE(testfiles::readFile(image) == original);
+
+    const std::vector<std::string> expectedErrors = {
+        filled(Text::CannotOpenFile, language, {{"path", shown(missing, language)}, {"reason", testfiles::reason::noSuchFile()}}),
+        filled(Text::CannotOpenFile, language, {{"path", shown(folder, language)}, {"reason", testfiles::reason::isAFolder()}}),
+        filled(Text::CannotOpenFile, language,
+               {{"path", shown(large, language)},
+                {"reason", filled(Text::ImageTooLong, language,
+                                  {{"length", "2097153"}, {"mebibytes", "2"}, {"capacity", "2097152"}})}}),
+        filled(Text::NoLongerTheImage, language, {{"path", shown(image, language)}}),
+        filled(Text::CannotCreateFile, language,
+               {{"path", shown(missingTmp + platform::PrivateFolder::kSeparator + "vora_gui-XXXXXX", language)},
+                {"reason", testfiles::reason::noSuchFolder()}}),
+    };
+    std::vector<std::string> errors = view.texts("error");
+    ASSERT_EQ(errors.size(), expectedErrors.size());
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i], window::errorBoxText(expectedErrors[i])) << i;
+    // Told, never passed over: no box is empty, and none of them succeeded.
+    for (const std::string &error : errors)
+        EXPECT_GT(error.size(), 20u);
+    EXPECT_EQ(view.texts("inform"), (std::vector<std::string>{words(Text::RecognizedMessage), words(Text::SuccessMessage)}));
+    EXPECT_EQ(view.texts("confirm"), std::vector<std::string>(3, words(Text::ConfirmQuestion)));
+    EXPECT_EQ(model.state(), (WindowState{image, true, Brand::FTE}));
+    EXPECT_FALSE(stagingLeftover());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowInLanguage, ::testing::Values("en", "fr", "ar"),
+                         [](const auto &info) { return std::string(info.param); });
+
+// The failures' descriptions worded: in English exactly what() says, in
+// the others the catalogue's words with each blank filled, an earlier
+// failure ended as a sentence where it stands first.
+TEST(FailureWords, AreWhatTheExceptionSaysInEnglishAndTheCataloguesElsewhere)
+{
+    using platform::Description;
+    const std::string path = "/images/r\xC3\xA9" "cepteur.bin";
+    const Description cases[] = {
+        platform::cannotOpen(path, 2),
+        platform::cannotCreate(path, platform::words(platform::kIsAFolderWords)),
+        platform::streamWriteError(),
+        platform::streamReadError(5),
+        Description{std::string(conversion::kMayBeDamagedWords),
+                    {platform::wordsBlank("failure", platform::streamWriteError(), true)}},
+        Description{std::string(conversion::kStagedFileLeftWords),
+                    {platform::pathBlank("path", path), platform::wordsBlank("failure", platform::cannotRemove(path, 13))}},
+        Description{"Told in English alone", {}},
+    };
+    for (const Description &description : cases)
+        EXPECT_EQ(window::worded(description, window::english()), platform::StreamError(description).what());
+
+    const std::string reason = platform::systemReason(2);
+    EXPECT_EQ(window::worded(cases[0], arabic()),
+              filled(Text::CannotOpenFile, arabic(), {{"path", shown(path, arabic())}, {"reason", reason}}));
+    EXPECT_EQ(window::worded(cases[1], french()),
+              filled(Text::CannotCreateFile, french(), {{"path", path}, {"reason", std::string(window::text(Text::IsAFolder, french()))}}));
+    EXPECT_EQ(window::worded(cases[4], french()),
+              filled(Text::MayBeDamaged, french(),
+                     {{"failure", platform::asSentence(window::text(Text::StreamWriteError, french()))}}));
+    EXPECT_EQ(window::worded(cases[5], arabic()),
+              filled(Text::StagedFileLeft, arabic(),
+                     {{"path", shown(path, arabic())},
+                      {"failure", filled(Text::CannotRemoveFile, arabic(),
+                                         {{"path", shown(path, arabic())}, {"reason", platform::systemReason(13)}})}}));
+    EXPECT_EQ(window::worded(cases[6], arabic()), "Told in English alone");
 }

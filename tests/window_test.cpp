@@ -6,6 +6,8 @@
 #include "Sandbox.h"
 #include "ScriptedDialogs.h"
 #include "SystemTexts.h"
+#include "window/ErrorWords.h"
+#include "window/Language.h"
 #include "window/WindowTexts.h"
 
 #include <QAccessible>
@@ -45,8 +47,8 @@ namespace {
 const testfiles::ScratchHome scratchHome;
 
 using qtwindow::qtText;
-const QString kRecognized = qtText(window::Text::RecognizedMessage);
-const QString kSuccess = qtText(window::Text::SuccessMessage);
+const QString kRecognized = qtText(window::text(window::Text::RecognizedMessage));
+const QString kSuccess = qtText(window::text(window::Text::SuccessMessage));
 const QString kTitle = qtText(window::kApplicationTitle);
 
 // The system's reason for `error`, in the language the window gives it in.
@@ -58,9 +60,9 @@ QString reason(int error)
 struct Fixture {
     testfiles::Sandbox sandbox;
     testwindow::ScriptedDialogs dialogs;
-    TForm1 form{dialogs};
+    TForm1 form;
 
-    Fixture() { form.show(); }
+    explicit Fixture(const window::Language &language = window::english()) : form(dialogs, language) { form.show(); }
 
     QString file(const std::string &name, const Bytes &bytes) const
     {
@@ -168,12 +170,14 @@ private slots:
     void dragsThatAreRefused_data();
     void dragsThatAreRefused();
     void everyVisibleControlHasAnAccessibleName();
+    void inEachLanguage_data();
+    void inEachLanguage();
 };
 
 void WindowTest::startState()
 {
     Fixture f;
-    QCOMPARE(f.form.windowTitle(), qtText(window::Text::WindowCaption));
+    QCOMPARE(f.form.windowTitle(), qtText(window::text(window::Text::WindowCaption)));
     QCOMPARE(f.form.geometry(), QRect(268, 282, 452, 218));
     QCOMPARE(f.form.minimumSize(), QSize(452, 218));
     QCOMPARE(f.form.maximumSize(), QSize(452, 218));
@@ -334,7 +338,7 @@ void WindowTest::openRecognizedImage()
     const QString path = f.file("firmware.bin", starsatImage());
     f.form.RadioButton5->setChecked(true);
     f.open(path);
-    QCOMPARE(f.dialogs.lastFilterName, qtText(window::Text::FirmwareFilterName));
+    QCOMPARE(f.dialogs.lastFilterName, qtText(window::text(window::Text::FirmwareFilterName)));
     QCOMPARE(f.dialogs.lastPattern, qtText(window::kFirmwareFilterPattern));
     QCOMPARE(f.dialogs.lastInitialName, QString());
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), QStringList{kRecognized});
@@ -382,7 +386,7 @@ void WindowTest::cancelledDialogChangesNothing()
 // it is given.
 void WindowTest::realOpenDialogShowsTheFilterByName()
 {
-    const QString kFilterName = qtText(window::Text::FirmwareFilterName), kPattern = qtText(window::kFirmwareFilterPattern);
+    const QString kFilterName = qtText(window::text(window::Text::FirmwareFilterName)), kPattern = qtText(window::kFirmwareFilterPattern);
     QStringList filterShown, filters;
     QString nameShown;
     QTimer::singleShot(0, [&] {
@@ -459,7 +463,7 @@ void WindowTest::conversionRoad()
     f.change(Answer::Yes);
     f.dialogs.whileShown = nullptr;
     QVERIFY(reportedWhenDone);
-    QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{qtText(window::Text::ConfirmQuestion)});
+    QCOMPARE(f.dialogs.texts(QStringLiteral("confirm")), QStringList{qtText(window::text(window::Text::ConfirmQuestion))});
     QCOMPARE(f.dialogs.texts(QStringLiteral("information")), (QStringList{kRecognized, kSuccess}));
     QVERIFY(f.dialogs.texts(QStringLiteral("error")).isEmpty());
     QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::DigiClass));
@@ -715,21 +719,21 @@ void WindowTest::everyVisibleControlHasAnAccessibleName()
     };
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(&f.form);
     QVERIFY(root);
-    QCOMPARE(root->text(QAccessible::Name), qtText(window::Text::WindowCaption));
+    QCOMPARE(root->text(QAccessible::Name), qtText(window::text(window::Text::WindowCaption)));
     walk(root);
 
     const QMap<QString, QString> expected = {
-        {"Edit1", qtText(window::Text::PathBoxName)},
+        {"Edit1", qtText(window::text(window::Text::PathBoxName))},
         {"BitBtn5", "Open"},
-        {"Panel1", qtText(window::Text::BrandPanelName)},
+        {"Panel1", qtText(window::text(window::Text::BrandPanelName))},
         {"RadioButton1", "Samsat"},
         {"RadioButton2", "FTE"},
         {"RadioButton3", "Starsat"},
         {"RadioButton4", "DigiClass"},
         {"RadioButton5", "Starnet"},
-        {"SpeedButton1", qtText(window::Text::ChangeButtonName)},
+        {"SpeedButton1", qtText(window::text(window::Text::ChangeButtonName))},
         {"Image3", "Samsat main menu"},
-        {"Image5", qtText(window::Text::BannerName)},
+        {"Image5", qtText(window::text(window::Text::BannerName))},
     };
     QCOMPARE(names, expected);
     for (const QString &name : expected)
@@ -740,6 +744,88 @@ void WindowTest::everyVisibleControlHasAnAccessibleName()
     QVERIFY(!f.form.SpeedButton1->toolTip().isEmpty());
     for (const char *action : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn6"})
         QVERIFY2(!reached.contains(QLatin1String(action)), action);
+}
+
+void WindowTest::inEachLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("French") << "fr";
+    QTest::newRow("Arabic") << "ar";
+}
+
+// The window in French and in Arabic: every text from the language's
+// catalogue, for the eye and for a screen reader; in Arabic the window
+// mirrored, each control at its mirrored place, the path left to right and
+// the pictures not mirrored; a recognition, a conversion and an error in it.
+void WindowTest::inEachLanguage()
+{
+    QFETCH(QString, code);
+    const window::Language &language = *window::languageOf(code.toStdString());
+    const auto words = [&](window::Text text) { return qtText(text, language); };
+    Fixture f(language);
+
+    QCOMPARE(f.form.layoutDirection(), language.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(f.form.Edit1->layoutDirection(), Qt::LeftToRight);
+    for (const window::ControlEntry &entry : window::kControls) {
+        if (entry.kind == window::ControlKind::Action)
+            continue;
+        const window::Place place = window::placeOf(entry, language.rightToLeft);
+        QCOMPARE(f.form.findChild<QWidget *>(qtText(entry.name))->geometry(),
+                 QRect(place.left, place.top, place.width, place.height));
+    }
+    if (language.rightToLeft) {
+        // The Open button left of the path box, Samsat at the panel's right end.
+        QVERIFY(f.form.BitBtn5->geometry().right() < f.form.Edit1->geometry().left());
+        QVERIFY(f.form.RadioButton1->geometry().left() > f.form.RadioButton5->geometry().right());
+    }
+    // The preview as it was drawn, from its box's top left.
+    const QImage picture = f.form.Image4->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = f.form.Image4->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.copy(0, 0, picture.width(), picture.height()), picture);
+
+    QCOMPARE(f.form.BitBtn5->text(), words(window::Text::OpenCaption));
+    QCOMPARE(f.form.RadioButton1->text(), QStringLiteral("Samsat"));
+    QCOMPARE(f.form.SpeedButton1->toolTip(), words(window::Text::ChangeButtonTip));
+    QMap<QString, QString> names;
+    for (QObject *object : f.form.findChildren<QWidget *>()) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(object);
+        if (node && !node->text(QAccessible::Name).isEmpty())
+            names.insert(object->objectName(), node->text(QAccessible::Name));
+    }
+    QCOMPARE(names.value("Edit1"), words(window::Text::PathBoxName));
+    QCOMPARE(names.value("Panel1"), words(window::Text::BrandPanelName));
+    QCOMPARE(names.value("SpeedButton1"), words(window::Text::ChangeButtonName));
+    QCOMPARE(names.value("BitBtn5"), words(window::Text::OpenCaption));
+    QCOMPARE(names.value("Image3"), words(window::Text::SamsatPreviewName));
+    QCOMPARE(names.value("Image5"), words(window::Text::BannerName));
+
+    const Bytes original = testfiles::recognizedImage(2'097'152);
+    const QString path = f.file("image.bin", original);
+    const QString missing = QString::fromStdString(f.sandbox.path("missing.bin"));
+    f.open(missing);
+    f.open(path);
+    QCOMPARE(f.dialogs.lastFilterName, words(window::Text::FirmwareFilterName));
+    QTest::mouseClick(f.form.RadioButton2, Qt::LeftButton);
+    f.change(Answer::Yes);
+    QVERIFY(testfiles::readFile(path.toStdString()) == convertedImage(original, Brand::FTE));
+
+    const std::string shownMissing = window::shownPath(missing.toStdString(), language);
+    std::string error(window::text(window::Text::CannotOpenFile, language));
+    error.replace(error.find("{path}"), 6, shownMissing);
+    error.replace(error.find("{reason}"), 8, testfiles::reason::noSuchFile());
+    const QStringList kinds = {"open", "error", "open", "information", "confirm", "information"};
+    QCOMPARE(f.dialogs.shown.size(), kinds.size());
+    for (int i = 0; i < kinds.size(); ++i)
+        QCOMPARE(f.dialogs.shown[i].kind, kinds[i]);
+    QCOMPARE(f.dialogs.shown[1].caption, kTitle);
+    QCOMPARE(f.dialogs.shown[1].text, QString::fromStdString(window::errorBoxText(error)));
+    QCOMPARE(f.dialogs.shown[3].caption, words(window::Text::InformationCaption));
+    QCOMPARE(f.dialogs.shown[3].text, words(window::Text::RecognizedMessage));
+    QCOMPARE(f.dialogs.shown[4].caption, words(window::Text::ConfirmCaption));
+    QCOMPARE(f.dialogs.shown[4].text, words(window::Text::ConfirmQuestion));
+    QCOMPARE(f.dialogs.texts(QStringLiteral("information")).last(), words(window::Text::SuccessMessage));
+    QCOMPARE(f.dialogs.shown.last().caption, words(window::Text::InformationCaption));
+    QCOMPARE(f.form.Edit1->text(), path);
 }
 
 QTEST_MAIN(WindowTest)

@@ -7,6 +7,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,8 @@
 namespace {
 
 std::unique_ptr<TForm1> Form1;
+// The page's language, picked when the page asks for the tables.
+const window::Language *pageLanguage = &window::english();
 
 // A drag's items as the page describes them: each a kind and a name, one
 // after the other, separated by "/" (which no file name holds): 'f' a file,
@@ -53,13 +56,27 @@ char *copied(const std::string &text)
 
 extern "C" {
 
-// The page's tables as JSON (PageTables.h); the page frees the string.
-EMSCRIPTEN_KEEPALIVE char *vora_tables() { return copied(web::pageTablesJson()); }
+// The page's tables as JSON (PageTables.h), in the language the window
+// speaks for a user who prefers `languages` (the browser's, most preferred
+// first, separated by ","), the language the window then speaks. The page
+// frees the string.
+EMSCRIPTEN_KEEPALIVE char *vora_tables(const char *languages)
+{
+    std::vector<std::string> preferred;
+    const std::string list = languages;
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        preferred.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    pageLanguage = &window::languageFor(preferred);
+    return copied(web::pageTablesJson(*pageLanguage));
+}
 
 // Makes the window and has the page draw its first state.
 EMSCRIPTEN_KEEPALIVE void vora_start()
 {
-    Form1 = std::make_unique<TForm1>();
+    Form1 = std::make_unique<TForm1>(*pageLanguage);
     Form1->show();
 }
 

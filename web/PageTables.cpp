@@ -1,6 +1,7 @@
 // The one place where the page's tables come from: the window's controls
 // (name, kind, place, caption, screen-reader name, typeface, picture),
-// typefaces and texts, read from the tables every view reads (window/) and
+// typefaces and texts in the page's language, read from the tables every
+// view reads (window/) and
 // handed to the page as JSON at start-up (page.js builds the window from
 // it). When those tables change shape, this file alone follows.
 
@@ -9,6 +10,7 @@
 #include "Json.h"
 
 #include "conversion/FirmwareLayout.h"
+#include "window/Language.h"
 #include "window/WindowControls.h"
 #include "window/WindowLayout.h"
 #include "window/WindowTexts.h"
@@ -25,7 +27,10 @@ using window::Face;
 using window::Place;
 using window::Text;
 
-std::string textJson(Text which) { return jsonString(window::text(which)); }
+std::string textJson(Text which, const window::Language &language)
+{
+    return jsonString(window::text(which, language));
+}
 
 std::string placeJson(const Place &place)
 {
@@ -82,8 +87,10 @@ std::string facesJson()
     return "{" + json + "}";
 }
 
-// The controls in the table's order, which is the form's tab order.
-std::string controlsJson()
+// The controls in the table's order, which is the form's tab order, each at
+// its place in the language's direction: mirrored within its parent where it
+// is written right to left, as the desktop windows place them.
+std::string controlsJson(const window::Language &language)
 {
     std::string json;
     for (const window::ControlEntry &entry : window::kControls) {
@@ -91,8 +98,10 @@ std::string controlsJson()
         const Text tip = entry.control == window::Control::SpeedButton1 ? Text::ChangeButtonTip : Text::None;
         json += (json.empty() ? "{" : ",{") + std::string("\"name\":") + jsonString(entry.name) +
                 ",\"kind\":" + jsonString(kindName(entry.kind)) + ",\"inPanel\":" + jsonBool(entry.inPanel) +
-                ",\"place\":" + placeJson(entry.place) + ",\"caption\":" + textJson(entry.caption) +
-                ",\"accessibleName\":" + textJson(entry.accessibleName) + ",\"tip\":" + textJson(tip) +
+                ",\"place\":" + placeJson(window::placeOf(entry, language.rightToLeft)) +
+                ",\"caption\":" + textJson(entry.caption, language) +
+                ",\"accessibleName\":" + textJson(entry.accessibleName, language) +
+                ",\"tip\":" + textJson(tip, language) +
                 ",\"face\":" + jsonString(entry.face ? faceName(*entry.face) : "") +
                 ",\"picture\":" + jsonString(entry.picture) + "}";
     }
@@ -119,21 +128,22 @@ std::string pictureFilesJson()
 
 } // namespace
 
-std::string pageTablesJson()
+std::string pageTablesJson(const window::Language &language)
 {
-    return "{\"title\":" + jsonString(window::kApplicationTitle) + ",\"caption\":" + textJson(Text::WindowCaption) +
+    const auto text = [&](Text which) { return textJson(which, language); };
+    return "{\"language\":" + jsonString(language.code) + ",\"rightToLeft\":" + jsonBool(language.rightToLeft) +
+           ",\"title\":" + jsonString(window::kApplicationTitle) + ",\"caption\":" + text(Text::WindowCaption) +
            ",\"form\":" + placeJson(window::kFormPlace) + ",\"faces\":" + facesJson() +
-           ",\"controls\":" + controlsJson() + ",\"pictures\":" + pictureFilesJson() + ",\"glyph\":[" +
+           ",\"controls\":" + controlsJson(language) + ",\"pictures\":" + pictureFilesJson() + ",\"glyph\":[" +
            std::to_string(window::kGlyphWidth) + "," + std::to_string(window::kGlyphHeight) +
-           "],\"boxes\":{\"information\":" + textJson(Text::InformationCaption) +
-           ",\"confirm\":" + textJson(Text::ConfirmCaption) + ",\"error\":" + jsonString(window::kApplicationTitle) +
-           "},\"filter\":{\"name\":" + textJson(Text::FirmwareFilterName) +
+           "],\"boxes\":{\"information\":" + text(Text::InformationCaption) +
+           ",\"confirm\":" + text(Text::ConfirmCaption) + ",\"error\":" + jsonString(window::kApplicationTitle) +
+           "},\"filter\":{\"name\":" + text(Text::FirmwareFilterName) +
            ",\"pattern\":" + jsonString(window::kFirmwareFilterPattern) +
            "},\"imageCapacity\":" + std::to_string(conversion::kFirmwareImageCapacity) + ",\"slot\":[" +
            std::to_string(conversion::kBrandSlotOffset) + "," + std::to_string(conversion::kBrandBlockSize) +
-           "],\"texts\":{\"downloadNotice\":" + textJson(Text::DownloadNotice) + ",\"ok\":" + textJson(Text::OkButton) +
-           ",\"yes\":" + textJson(Text::YesButton) + ",\"no\":" + textJson(Text::NoButton) +
-           ",\"cancel\":" + textJson(Text::CancelButton) + "}}";
+           "],\"texts\":{\"ok\":" + text(Text::OkButton) + ",\"yes\":" + text(Text::YesButton) +
+           ",\"no\":" + text(Text::NoButton) + ",\"cancel\":" + text(Text::CancelButton) + "}}";
 }
 
 } // namespace web

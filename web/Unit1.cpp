@@ -3,6 +3,7 @@
 #include "Json.h"
 
 #include "platform/StreamError.h"
+#include "window/ErrorWords.h"
 #include "window/WindowTexts.h"
 
 #include <emscripten/emscripten.h>
@@ -49,22 +50,29 @@ std::string takeString(char *text)
     return owned ? std::string(owned.get()) : std::string();
 }
 
-// `text` with its "%s" replaced by `name`.
-std::string withName(Text text, const std::string &name)
+// A failure told in `text`'s words, which name the file `name`; the
+// browser's `reason` follows it where there is one. The window words it in
+// its language (window/ErrorWords.h).
+platform::Description failureOf(Text text, const std::string &name, const std::string &reason)
 {
-    std::string out(window::text(text));
-    if (const std::size_t at = out.find("%s"); at != std::string::npos)
-        out.replace(at, 2, name);
-    return out;
+    platform::Description failure{std::string(window::text(text)), {platform::pathBlank("path", name)}};
+    if (reason.empty())
+        return failure;
+    return {"{failure} {reason}",
+            {platform::wordsBlank("failure", std::move(failure), true), platform::textBlank("reason", reason)}};
 }
 
-std::string withReason(std::string text, const std::string &reason)
+// A file that the page could not read into its copy, and the browser's reason.
+platform::Description cannotRead(const std::string &name, const std::string &reason)
 {
-    return reason.empty() ? text : text + ". " + reason;
+    return {std::string(platform::kCannotOpenWords),
+            {platform::pathBlank("path", name),
+             reason.empty() ? platform::wordsBlank("reason", platform::words(window::text(Text::UnexpectedError)), true)
+                            : platform::textBlank("reason", reason)}};
 }
 
-// The error text of a failure of the page's delivery of a converted image.
-std::string deliveryFailure(const std::string &failure, const std::string &name, const std::string &reason)
+// A failure of the page's delivery of a converted image.
+platform::Description deliveryFailure(const std::string &failure, const std::string &name, const std::string &reason)
 {
     const std::pair<std::string_view, Text> texts[] = {
         {"not-allowed", Text::WriteNotAllowed}, {"changed", Text::ChangedSinceOpened},
@@ -73,13 +81,16 @@ std::string deliveryFailure(const std::string &failure, const std::string &name,
     };
     for (const auto &[code, text] : texts)
         if (code == failure)
-            return withReason(withName(text, name), reason);
+            return failureOf(text, name, reason);
     throw std::logic_error("the page reported an unknown failure: " + failure);
 }
 
 } // namespace
 
-TForm1::TForm1() : FormHandlers(static_cast<window::WindowView &>(*this)) {}
+TForm1::TForm1(const window::Language &language)
+    : FormHandlers(static_cast<window::WindowView &>(*this), language), language_(language)
+{
+}
 
 void TForm1::show() { showState(model_.state()); }
 
@@ -87,7 +98,7 @@ void TForm1::FormDrop(const std::vector<window::DraggedItem> &items) { model_.dr
 
 void TForm1::copyFailed(const std::string &name, const std::string &reason)
 {
-    showError(window::errorBoxText(withReason(withName(Text::CannotRead, name), reason)));
+    showError(window::errorBoxText(platform::StreamError(cannotRead(name, reason)), language_));
 }
 
 // ---- Drawing what the model says, and its questions.
@@ -95,7 +106,14 @@ void TForm1::copyFailed(const std::string &name, const std::string &reason)
 void TForm1::showState(const window::WindowState &state)
 {
     const window::BrandControls &checked = window::brandControls(state.checked);
-    const std::string json = "{\"path\":" + web::jsonString(state.path) +
+    // Said before the user confirms, where the browser can only download the
+    // converted image (the page decides where): what becomes of it.
+    const std::string notice =
+        state.path.empty()
+            ? ""
+            : window::worded({std::string(window::text(Text::DownloadNotice)), {platform::pathBlank("path", state.path)}},
+                             language_);
+    const std::string json = "{\"path\":" + web::jsonString(state.path) + ",\"downloadNotice\":" + web::jsonString(notice) +
                              ",\"panelEnabled\":" + web::jsonBool(state.panelEnabled) +
                              ",\"checked\":" + web::jsonString(window::controlEntry(checked.selector).name) +
                              ",\"preview\":" + web::jsonString(window::controlEntry(checked.preview).name) + "}";
@@ -110,8 +128,7 @@ std::optional<std::string> TForm1::chooseFile(const std::string &initialName)
     if (answer.starts_with('E')) {
         const std::size_t end = answer.find('\n');
         const std::string name = answer.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-        throw platform::StreamError(withReason(withName(Text::CannotRead, name),
-                                               end == std::string::npos ? "" : answer.substr(end + 1)));
+        throw platform::StreamError(cannotRead(name, end == std::string::npos ? "" : answer.substr(end + 1)));
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/FormHandlers.h"
+#include "window/Language.h"
 #include "window/WindowControls.h"
 
 #include <optional>
@@ -22,7 +23,8 @@
 // hands the converted image on to the user's file, in place or as a download.
 class TForm1 : private window::WindowView, public window::FormHandlers {
 public:
-    TForm1();
+    // The window speaking `language`.
+    explicit TForm1(const window::Language &language);
 
     // Draws the state the window starts in.
     void show();
@@ -39,4 +41,6 @@ private:
     window::Answer confirm(const std::string &text) override;
     void showError(const std::string &text) override;
     void imageConverted(const std::string &path) override;
+
+    const window::Language &language_;
 };

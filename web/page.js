@@ -109,6 +109,7 @@
         element = document.createElement('input');
         element.type = 'text';
         element.className = 'control pathbox';
+        element.dir = 'ltr'; // a path reads left to right in any language
         element.readOnly = true;
         element.disabled = true; // a display only: never focused or edited
         element.setAttribute('aria-label', control.accessibleName);
@@ -131,6 +132,10 @@
   };
 
   const buildWindow = () => {
+    // The page in the window's language: right to left, the controls stand
+    // at their mirrored places (the tables' places) and the texts run so.
+    document.documentElement.lang = tables.language;
+    document.documentElement.dir = tables.rightToLeft ? 'rtl' : 'ltr';
     document.title = tables.title;
     document.getElementById('caption').textContent = tables.caption;
     const client = document.getElementById('client');
@@ -157,7 +162,6 @@
   // ---- What the program's view asks of the page.
 
   const notice = document.getElementById('notice');
-  const downloadNotice = (name) => tables.texts.downloadNotice.replace('%s', name);
   Module.page = {
     showState(next) {
       controls.get('Edit1').value = next.path;
@@ -167,7 +171,7 @@
         if (control.kind === 'Preview') controls.get(control.name).hidden = control.name !== next.preview;
       // Said before the user confirms: where the converted image will go.
       notice.hidden = !(next.path && Files.downloads(next.path));
-      if (!notice.hidden) notice.textContent = downloadNotice(next.path);
+      if (!notice.hidden) notice.textContent = next.downloadNotice;
       state = next;
     },
     async chooseFile() {
@@ -188,7 +192,7 @@
       return Dialogs.show('information', tables.boxes.information, text, [tables.texts.ok], 0, '');
     },
     confirm(text) {
-      const note = state && state.path && Files.downloads(state.path) ? downloadNotice(state.path) : '';
+      const note = state && state.path && Files.downloads(state.path) ? state.downloadNotice : '';
       return Dialogs.show('confirm', tables.boxes.confirm, text,
         [tables.texts.yes, tables.texts.no, tables.texts.cancel], 2, note);
     },
@@ -272,7 +276,10 @@
   };
   await Promise.race([createVoraModule(Module), failure]);
   performance.mark('program-ready');
-  tables = JSON.parse(takeString(Module.ccall('vora_tables', 'number', [], [])));
+  // The window speaks the first of the user's languages that it speaks.
+  const languages = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''])
+    .join(',');
+  tables = JSON.parse(takeString(Module.ccall('vora_tables', 'number', ['string'], [languages])));
   Files.init(Module.FS, tables);
   buildWindow();
   performance.mark('window-built');

@@ -37,8 +37,9 @@ public:
     const conversion::FirmwareImage &FirmwareImage() const { return model_.FirmwareImage(); }
 
 protected:
-    // `view` is the form itself, which is not called until a handler runs.
-    explicit FormHandlers(WindowView &view) : model_(view) {}
+    // `view` is the form itself, which is not called until a handler runs;
+    // `language` the one it speaks.
+    explicit FormHandlers(WindowView &view, const Language &language = english()) : model_(view, language) {}
     ~FormHandlers() = default;
 
     WindowModel model_;

@@ -128,6 +128,19 @@ constexpr std::size_t indexOf(Control control) { return static_cast<std::size_t>
 
 constexpr const ControlEntry &controlEntry(Control control) { return kControls.at(indexOf(control)); }
 
+// Where a control stands in its parent (the panel, or the form's client
+// area), in the window laid out left to right or, for a language written
+// right to left, mirrored: the same distance from the parent's right edge
+// as from its left one in the table.
+constexpr Place placeOf(const ControlEntry &entry, bool mirrored)
+{
+    const Place &place = entry.place;
+    if (!mirrored || entry.kind == ControlKind::Action)
+        return place;
+    const int parentWidth = entry.inPanel ? controlEntry(Control::Panel1).place.width : kFormPlace.width;
+    return {parentWidth - place.left - place.width, place.top, place.width, place.height};
+}
+
 // The controls that stand for one brand.
 struct BrandControls {
     conversion::Brand brand;

@@ -1,10 +1,10 @@
 #include "WindowModel.h"
 
+#include "ErrorWords.h"
 #include "WindowControls.h"
 #include "WindowTexts.h"
 
 #include "conversion/Identification.h"
-#include "conversion/Sentence.h"
 #include "platform/FileSystem.h"
 
 #include <exception>
@@ -14,13 +14,8 @@ namespace window {
 
 using conversion::Brand;
 
-std::string errorBoxText(std::string_view message)
-{
-    return conversion::asSentence(message);
-}
-
-WindowModel::WindowModel(WindowView &view)
-    : view_(view), blockBuffer_(std::make_unique<conversion::BrandBlockBuffer>())
+WindowModel::WindowModel(WindowView &view, const Language &language)
+    : view_(view), language_(language), blockBuffer_(std::make_unique<conversion::BrandBlockBuffer>())
 {
 }
 
@@ -29,9 +24,9 @@ template <typename Command> void WindowModel::guarded(Command &&command)
     try {
         std::forward<Command>(command)();
     } catch (const std::exception &failure) {
-        view_.showError(errorBoxText(failure.what()));
+        view_.showError(errorBoxText(failure, language_));
     } catch (...) {
-        view_.showError(errorBoxText(text(Text::UnexpectedError)));
+        view_.showError(errorBoxText(text(Text::UnexpectedError, language_)));
     }
 }
 
@@ -53,7 +48,7 @@ void WindowModel::openFile(const std::string &path)
             check(conversion::kDefaultBrand);
         if (!conversion::IdentifyFirmware(firmwareImage_))
             return;
-        view_.inform(std::string(text(Text::RecognizedMessage)));
+        view_.inform(std::string(text(Text::RecognizedMessage, language_)));
         state_.panelEnabled = true;
         state_.path = path;
         view_.showState(state_);
@@ -74,6 +69,15 @@ void WindowModel::drop(const std::vector<DraggedItem> &items)
 {
     if (const std::optional<std::string> name = droppableFile(items))
         openFile(*name);
+}
+
+void WindowModel::openNamedFiles(const std::vector<std::string> &names)
+{
+    std::vector<DraggedItem> items;
+    items.reserve(names.size());
+    for (const std::string &name : names)
+        items.push_back({name});
+    drop(items);
 }
 
 void WindowModel::selectorChecked(Brand brand)
@@ -97,7 +101,7 @@ void WindowModel::change()
         // The button sits in the panel: it reacts only once an image is recognized.
         if (!state_.panelEnabled)
             return;
-        if (view_.confirm(std::string(text(Text::ConfirmQuestion))) != Answer::Yes)
+        if (view_.confirm(std::string(text(Text::ConfirmQuestion, language_))) != Answer::Yes)
             return;
         // The selectors in screen order; the first checked one's action runs.
         for (const BrandControls &controls : kBrandControls)
@@ -119,7 +123,7 @@ void WindowModel::writeBrandBlockOf(Brand brand)
     // if the program is ended while the box is up.
     conversion::convertImage(state_.path, brand, *blockBuffer_);
     view_.imageConverted(state_.path);
-    view_.inform(std::string(text(Text::SuccessMessage)));
+    view_.inform(std::string(text(Text::SuccessMessage, language_)));
 }
 
 } // namespace window

@@ -5,6 +5,8 @@
 // click, drop and answer does. A view (WindowView.h) hands it the user's
 // events and draws what it tells it.
 
+#include "ErrorWords.h"
+#include "Language.h"
 #include "WindowState.h"
 #include "WindowView.h"
 
@@ -30,10 +32,12 @@ class WindowModel {
 public:
     // Starts in the waiting state: path box empty, panel disabled, the
     // default brand checked and its preview shown. The view is not called
-    // until a command runs; it draws state() once it is built.
-    explicit WindowModel(WindowView &view);
+    // until a command runs; it draws state() once it is built. The boxes it
+    // shows speak `language`.
+    explicit WindowModel(WindowView &view, const Language &language = english());
 
     const WindowState &state() const { return state_; }
+    const Language &language() const { return language_; }
 
     // The file that last passed identification; empty until one has. The
     // conversion writes into it.
@@ -61,6 +65,13 @@ public:
     // A drop: opens droppableFile(items) as openFile does; a refused drag does nothing.
     void drop(const std::vector<DraggedItem> &items);
 
+    // The names given to the program after its own (a file dropped on its
+    // icon, "Open with", a command): taken as a drop of those files, so one
+    // file is opened as openFile does, and none, several, a folder or an
+    // empty name open nothing, in silence. A view hands them over once the
+    // window is shown, so that a box has its owner on the screen.
+    void openNamedFiles(const std::vector<std::string> &names);
+
     // A selector went from unchecked to checked (a click, or code checking
     // it): its brand becomes the checked one and its preview the one shown.
     // Checking the checked brand runs nothing.
@@ -82,16 +93,14 @@ private:
     void writeBrandBlockOf(conversion::Brand brand);
 
     WindowView &view_;
+    const Language &language_;
     WindowState state_;
     conversion::FirmwareImage firmwareImage_;
-    // The name chosen at the last Open or drop: the next dialog starts with it.
+    // The name chosen at the last Open, drop or start with a named file: the
+    // next dialog starts with it.
     std::string lastChosenName_;
     // Holds one block between the staged payload and the image.
     std::unique_ptr<conversion::BrandBlockBuffer> blockBuffer_;
 };
-
-// The error box's text for a failure's message: the message ended as a
-// sentence (conversion/Sentence.h).
-std::string errorBoxText(std::string_view message);
 
 } // namespace window

@@ -3,20 +3,32 @@
 # clicks at the controls' places and keys typed into the real dialogs, all
 # through the X server (XTEST), under an Xvfb of the test's own.
 #
-#   e2e_test.sh VORA_GUI IMAGE_TOOL
+#   e2e_test.sh VORA_GUI IMAGE_TOOL [LOCALES LOCALE CATALOGUE SCREENSHOTS]
 #
 # The road: a missing path typed into the file dialog (the error box, and the
 # window still works), the image opened ("Information"), a brand picked, the
 # floppy-disk button answered with No, then Esc (the image unchanged), then
 # Yes ("Success!!", the brand's block in the image), and once more with
 # another brand, and once more after another program has put a file that is
-# no image at the image's path (the error box, that file untouched). Every
-# wait is bounded; on exit only the processes this test started are stopped.
+# no image at the image's path (the error box, that file untouched). Then
+# the tool started anew with a file named, as "Open with" starts it: an
+# image (recognized, converted, and the next Open starting with its name),
+# a missing path (the error box), a file that is no image and two names
+# (nothing). Every wait is bounded; on exit only the processes this test
+# started are stopped.
+#
+# With LOCALE (made in the folder LOCALES), the window runs in that
+# language, whose texts are in CATALOGUE: the boxes are found by their
+# captions there, and for a language written right to left every click is
+# at the mirrored place. The road is then the missing path, the image, a
+# declined change and a conversion, with screenshots kept in SCREENSHOTS.
 set -euo pipefail
 exe=$(realpath "$1")
 image_tool=$(realpath "$2")
+locales=${3:-} locale=${4:-} catalogue=${5:-} screenshots=${6:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/xvfb.sh"
+. "$here/catalogue_words.sh"
 
 gui_test_begin
 root=$scratch
@@ -41,6 +53,18 @@ fail() {
 step() { echo "-- $*"; }
 
 caption='Vora_gui v2  By Kemrin7'
+# The boxes' captions and the file dialog's title, in the window's language
+# (the file dialog's is Qt's own: the one other window that comes up).
+information=Information confirm=Confirm open_title=Open code=
+if [ -n "$locale" ]; then
+    code=$(sed -n 's/^"Language: \(.*\)\\n"$/\1/p' "$catalogue")
+    information=$(catalogue_words "$catalogue" InformationCaption)
+    confirm=$(catalogue_words "$catalogue" ConfirmCaption)
+    open_title=
+fi
+# A language written right to left mirrors the window.
+mirrored=0
+[ "$code" != ar ] || mirrored=1
 # Where the controls are on the screen: the window's client area starts at
 # 268,282 (no window manager, so no frame); the brand panel at 8,40 in it.
 client_x=268
@@ -53,7 +77,12 @@ visible_titles() {
     xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null || true
 }
 
-click() { xdotool mousemove "$1" "$2" click 1; }
+# Clicks at a point of the layout, mirrored in a mirrored window.
+click() {
+    local x=$1
+    [ "$mirrored" = 0 ] || x=$((client_x + 452 - (x - client_x)))
+    xdotool mousemove "$x" "$2" click 1
+}
 
 pick_brand() {
     click "$((client_x + 8 + ${selector_left[$1]} + 8))" "$((client_y + 40 + 11 + 8))"
@@ -89,17 +118,33 @@ only_the_window() {
     [ "$titles" = "$caption" ] || fail "expected only the main window, found: $(tr '\n' '|' <<<"$titles")"
 }
 
+# The file dialog, once it is up, has the keyboard; in another language its
+# title is learnt from the first one.
+file_dialog() {
+    local i titles
+    if [ -z "$open_title" ]; then
+        for i in $(seq 1 600); do
+            titles=$(visible_titles | grep -vxF "$caption" || true)
+            [ -n "$titles" ] && break
+            sleep 0.1
+        done
+        [ -n "$titles" ] || fail "no file dialog"
+        open_title=$(awk 'NR == 1' <<<"$titles")
+    fi
+    dialog "$open_title"
+}
+
 # After a declined change nothing else may show: the Open button's dialog
 # comes up, which it can only once every earlier event has been handled, and
 # it is then the only other window.
 nothing_follows() {
     click "${open_button[@]}"
-    dialog Open
+    file_dialog
     local titles
     titles=$(visible_titles | sort | tr '\n' '|')
-    [ "$titles" = "$(printf '%s\n' "$caption" Open | sort | tr '\n' '|')" ] || fail "another window showed: $titles"
+    [ "$titles" = "$(printf '%s\n' "$caption" "$open_title" | sort | tr '\n' '|')" ] || fail "another window showed: $titles"
     xdotool key Escape
-    wait_gone Open
+    wait_gone "$open_title"
     only_the_window
 }
 
@@ -119,22 +164,72 @@ image_is() { # "unchanged" or a brand
 # Clicks Open, types $1 into the file dialog's name box and presses Enter.
 open_path() {
     click "${open_button[@]}"
-    dialog Open
+    file_dialog
     xdotool key ctrl+a
     xdotool type --delay 10 "$1"
     xdotool key Return
-    wait_gone Open
+    wait_gone "$open_title"
+}
+
+# A screenshot of the screen, kept as SCREENSHOTS/qt-CODE-$1.png.
+keep_screenshot() {
+    mkdir -p "$screenshots"
+    import -window root "$screenshots/qt-$code-$1.png"
+}
+
+# Starts vora_gui with the arguments given, once the one started before has
+# ended, and waits for its window.
+start_window() {
+    stop_process "$app"
+    (cd "$work" && if [ -n "$locale" ]; then export LOCPATH=$locales LC_ALL=$locale LANG=$locale; unset LANGUAGE; fi &&
+        exec env TMPDIR="$staging" HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" "$exe" "$@") >"$root/log" 2>&1 &
+    app=$!
+    local id
+    id=$(wait_for_window "$caption") || fail "the window did not open"
+    xdotool windowfocus --sync "$id"
 }
 
 "$image_tool" make "$image" "$length" "$seed"
 xvfb_start
-(cd "$work" && exec env TMPDIR="$staging" HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" "$exe") >"$root/log" 2>&1 &
-app=$!
 
 step "the window opens"
-id=$(wait_for_window "$caption") || fail "the window did not open"
-xdotool windowfocus --sync "$id"
+start_window
 only_the_window
+
+if [ -n "$locale" ]; then
+    keep_screenshot window
+    step "in $code: a missing path: the error box, OK"
+    open_path "$files/missing.bin"
+    dialog 'Vora_gui v2'
+    keep_screenshot error
+    xdotool key Return
+    wait_gone 'Vora_gui v2'
+    only_the_window
+    step "in $code: the image: recognized, OK"
+    open_path "$image"
+    answer "$information" Return
+    only_the_window
+    image_is unchanged
+    step "in $code: DigiClass, the floppy-disk button, Esc: nothing written"
+    pick_brand DigiClass
+    click "${change_button[@]}"
+    answer "$confirm" Escape
+    nothing_follows
+    image_is unchanged
+    step "in $code: the floppy-disk button, Yes: the success box, OK"
+    click "${change_button[@]}"
+    dialog "$confirm"
+    keep_screenshot confirm
+    xdotool key Return
+    wait_gone "$confirm"
+    answer "$information" Return
+    only_the_window
+    image_is DigiClass
+    nothing_left_behind
+    kill -0 "$app" 2>/dev/null || fail "vora_gui is no longer running"
+    echo "ok: end to end in $code"
+    exit 0
+fi
 
 step "a missing path: the error box, OK"
 open_path "$files/missing.bin"
@@ -144,32 +239,32 @@ only_the_window
 
 step "the image: recognized, OK"
 open_path "$image"
-answer Information Return
+answer "$information" Return
 only_the_window
 image_is unchanged
 
 step "DigiClass, the floppy-disk button, No"
 pick_brand DigiClass
 click "${change_button[@]}"
-answer Confirm n
+answer "$confirm" n
 nothing_follows
 image_is unchanged
 nothing_left_behind
 
 step "the floppy-disk button, Esc"
 click "${change_button[@]}"
-answer Confirm Escape
+answer "$confirm" Escape
 nothing_follows
 image_is unchanged
 nothing_left_behind
 
 step "the floppy-disk button, Yes: Success!!, OK"
 click "${change_button[@]}"
-answer Confirm Return
-dialog Information
+answer "$confirm" Return
+dialog "$information"
 image_is DigiClass # already in the file while "Success!!" is up
 xdotool key Return
-wait_gone Information
+wait_gone "$information"
 only_the_window
 image_is DigiClass
 nothing_left_behind
@@ -177,8 +272,8 @@ nothing_left_behind
 step "Starnet, the floppy-disk button, Yes: Success!!, OK"
 pick_brand Starnet
 click "${change_button[@]}"
-answer Confirm Return
-answer Information Return
+answer "$confirm" Return
+answer "$information" Return
 only_the_window
 image_is Starnet
 nothing_left_behind
@@ -188,10 +283,53 @@ head -c "$length" /dev/zero >"$root/other.bin"
 cp "$root/other.bin" "$files/other.new"
 mv "$files/other.new" "$image" # as an editor saving over the image would
 click "${change_button[@]}"
-answer Confirm Return
+answer "$confirm" Return
 answer 'Vora_gui v2' Return
 only_the_window
 cmp -s "$image" "$root/other.bin" || fail "the file put at the image's path was written"
+nothing_left_behind
+
+kill -0 "$app" 2>/dev/null || fail "vora_gui is no longer running"
+
+# Started with a file named, as a file manager's "Open with" starts it.
+image="$files/named image é.bin"
+"$image_tool" make "$image" "$length" "$seed"
+
+step "started with an image's path: recognized, OK; FTE, the floppy-disk button, Yes: Success!!, OK"
+start_window "$image"
+answer Information Return
+only_the_window
+image_is unchanged
+pick_brand FTE
+click "${change_button[@]}"
+answer Confirm Return
+answer Information Return
+only_the_window
+image_is FTE
+nothing_left_behind
+
+step "Open starts with that name: Enter opens it again, recognized, OK"
+click "${open_button[@]}"
+dialog Open
+xdotool key Return
+wait_gone Open
+answer Information Return
+only_the_window
+
+step "started with a missing path: the error box, OK"
+start_window "$files/missing.bin"
+answer 'Vora_gui v2' Return
+only_the_window
+[ ! -e "$files/missing.bin" ] || fail "the missing file was created"
+
+step "started with a file that is no image: nothing shows"
+start_window "$root/other.bin"
+nothing_follows
+
+step "started with two names: nothing shows"
+start_window "$image" "$image"
+nothing_follows
+image_is FTE
 nothing_left_behind
 
 kill -0 "$app" 2>/dev/null || fail "vora_gui is no longer running"

@@ -68,7 +68,7 @@ TEST(Property, NothingOutsideTheBlockEverChanges)
         testfiles::writeFile(path, original);
         dialogs.openAnswers.push_back(QString::fromStdString(path));
         form.BitBtn5->click();
-        ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), qtwindow::qtText(window::Text::RecognizedMessage));
+        ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), qtwindow::qtText(window::text(window::Text::RecognizedMessage)));
 
         auto brands = conversion::kBrandCatalogue;
         std::shuffle(brands.begin(), brands.end(), random);
@@ -77,7 +77,7 @@ TEST(Property, NothingOutsideTheBlockEverChanges)
             form.selectorOf(entry.brand)->click();
             dialogs.confirmAnswers.push_back(window::Answer::Yes);
             form.SpeedButton1->click();
-            ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), qtwindow::qtText(window::Text::SuccessMessage));
+            ASSERT_EQ(dialogs.texts(QStringLiteral("information")).last(), qtwindow::qtText(window::text(window::Text::SuccessMessage)));
 
             const Bytes after = testfiles::readFile(path);
             // An image that ends inside the slot grows to the slot's end, no further.

@@ -3,7 +3,8 @@
 # files, the desktop entry and the metainfo (with their validators), that the
 # metainfo validates with a screenshot too ($2 writes it), and that the
 # installed entry's Exec line starts the tool with the names a desktop matches
-# with the entry: the window class under X11, the app id under Wayland.
+# with the entry: the window class under X11, the app id under Wayland; and,
+# given an image, that it opens it.
 set -euo pipefail
 build=$(realpath "$1")
 metainfo_script=$(realpath "$2")
@@ -75,13 +76,27 @@ cmake -DOUTPUT="$work/shot.metainfo.xml" -DSCREENSHOT_URL=$shot_url -P "$metainf
 check "screenshot image" "<image>$shot_url</image>" "$(grep -o '<image>.*</image>' "$work/shot.metainfo.xml")"
 run "appstreamcli validate, with the screenshot" appstreamcli validate --no-net "$work/shot.metainfo.xml"
 
-# The Exec line, resolved through PATH, starts the installed tool.
+# The Exec line, resolved through PATH, starts the installed tool; with a
+# file ("Open with"), the tool opens it.
 exec_line=$(field Exec)
-read -ra command <<<"$exec_line"
+read -ra exec_words <<<"$exec_line"
+# The command a desktop runs for the entry: %f is the file given, else nothing.
+command_for() {
+    local word
+    command=()
+    for word in "${exec_words[@]}"; do
+        if [ "$word" = %f ]; then
+            command+=("$@")
+        else
+            command+=("$word")
+        fi
+    done
+}
 PATH="$dest/usr/bin:$PATH"
-check "Exec resolves to" "$dest/usr/bin/vora_gui" "$(command -v "${command[0]}" || true)"
+check "Exec resolves to" "$dest/usr/bin/vora_gui" "$(command -v "${exec_words[0]}" || true)"
 xvfb_start
 mkdir "$work/run"
+command_for
 (cd "$work/run" && exec "${command[@]}") >"$work/app.log" 2>&1 &
 app=$!
 if window=$(wait_for_window 'Vora_gui v2  By Kemrin7'); then
@@ -94,8 +109,21 @@ else
     fail=1
 fi
 stop_process "$app"
+"$build/tests/e2e/image_tool" make "$work/receiver.bin" 2097152 3
+command_for "$work/receiver.bin"
+(cd "$work/run" && exec "${command[@]}") >"$work/app.log" 2>&1 &
+app=$!
+if wait_for_window Information >/dev/null; then
+    echo "ok: '$exec_line' with an image recognizes it"
+else
+    echo "FAIL: '$exec_line' with an image showed no recognition box"
+    cat "$work/app.log"
+    fail=1
+fi
+stop_process "$app"
 app=
 xvfb_stop
+command_for
 
 # Under Wayland the desktop finds the entry by the app id the window sends
 # the compositor (xdg_toplevel.set_app_id, Qt's desktop file name), which

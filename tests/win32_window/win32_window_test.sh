@@ -17,15 +17,19 @@ set -Eeuo pipefail
 # A command that fails, and so ends the case, says which (functions too).
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 # Wine's own dialogs and buttons speak the user's language, and the cases
-# find them by their English names ("Open"): the window runs in English.
+# find them by their English names ("Open"): the window runs in English, but
+# in the cases of other languages, which set their own.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 unset LANGUAGE
 case_name=$1 exe=$2 probe_exe=$3 with_temp=$4 system_reasons=$5 wine_sh=$6 wine_folder=$7 linux_build=$8
 scratch=$9/$case_name
+# Kept for a person to look at: the windows in other languages.
+screenshots=$9/../screenshots
 here=$(cd "$(dirname "$0")" && pwd)
 image_tool=$linux_build/tests/e2e/image_tool
 xdnd_drop=$linux_build/tests/win32_window/xdnd_drop
 . "$here/../xvfb.sh"
+. "$here/../catalogue_words.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch/work" "$scratch/tmp" "$scratch/files"
@@ -120,9 +124,15 @@ check() { # WHAT EXPECTED FOUND
 
 # ---- Acting as a person.
 
-# Where the form's client area is on the screen (read once it is up).
-client_x=0 client_y=0
-click_at() { xdotool mousemove "$((client_x + $1))" "$((client_y + $2))" click 1; }
+# Where the form's client area is on the screen (read once it is up), and
+# whether it is mirrored (a language written right to left): then a point of
+# the layout is as far from the right edge as it is from the left one there.
+client_x=0 client_y=0 mirrored=0
+click_at() {
+    local x=$1
+    [ "$mirrored" = 0 ] || x=$((452 - x))
+    xdotool mousemove "$((client_x + x))" "$((client_y + $2))" click 1
+}
 click_open() { click_at $((360 + 41)) $((8 + 12)); }
 click_change() { click_at $((8 + 376 + 16)) $((40 + 5 + 14)); }
 declare -A selector_left=([Samsat]=8 [FTE]=80 [Starsat]=136 [DigiClass]=216 [Starnet]=296)
@@ -131,13 +141,15 @@ declare -A selector_name=([Samsat]=RadioButton1 [FTE]=RadioButton2 [Starsat]=Rad
 declare -A preview_name=([Samsat]=Image3 [FTE]=Image2 [Starsat]=Image4 [DigiClass]=Image1 [Starnet]=Image6)
 pick_brand() { click_at $((8 + ${selector_left[$1]} + 8)) $((40 + 11 + 8)); }
 
+# Starts vora_gui.exe with the arguments given and waits for its window.
 start() {
     (cd "$work" && TMPDIR=$staging exec env VORA_WINE_DISPLAY="$DISPLAY" bash "$wine_sh" "$wine_folder" \
-        --temp-via "$with_temp" "$exe") >"$scratch/log" 2>&1 &
+        --temp-via "$with_temp" "$exe" "$@") >"$scratch/log" 2>&1 &
     app=$!
     wait_until "the window" has_window "$caption"
     read -r client_x client_y _ < <(window_field "$caption" client | tr ',' ' ')
     [[ $client_x =~ ^[0-9]+$ && $client_y =~ ^[0-9]+$ ]] || fail "the window's client area: '$client_x,$client_y'"
+    mirrored=$(window_field "$caption" mirrored)
 }
 
 # Answers the box titled $1 with key $2; waits until it is gone.
@@ -153,14 +165,26 @@ box_says() {
     check "the message of '$1'" "$2" "$(field "$1" text text)"
 }
 
+# The file dialog's title: the system's, in its language ("Open" in English;
+# in another language, the title of the one window that comes up).
+open_title=Open
+another_window() { [ -n "$(titles | grep -vxF "$caption" || true)" ]; }
+wait_for_file_dialog() {
+    if [ "$open_title" = '' ]; then
+        wait_until "the file dialog" another_window
+        open_title=$(titles | grep -vxF "$caption" | awk 'NR == 1')
+    fi
+    wait_until "the file dialog" has_window "$open_title"
+}
+
 # Clicks Open, types $1 into the file dialog's name box, presses Enter.
 open_path() {
     click_open
-    wait_until "the file dialog" has_window Open
+    wait_for_file_dialog
     xdotool key Home shift+End
     xdotool type --delay 20 "$1"
     xdotool key Return
-    wait_until "the file dialog to close" no_window Open
+    wait_until "the file dialog to close" no_window "$open_title"
 }
 
 # Nothing was shown after the last action: the Open button's dialog comes
@@ -168,11 +192,11 @@ open_path() {
 # is then the only other window.
 nothing_followed() {
     click_open
-    wait_until "the file dialog" has_window Open
-    [ "$(titles | sort | tr '\n' '|')" = "$(printf '%s\n' "$caption" Open | sort | tr '\n' '|')" ] ||
+    wait_for_file_dialog
+    [ "$(titles | sort | tr '\n' '|')" = "$(printf '%s\n' "$caption" "$open_title" | sort | tr '\n' '|')" ] ||
         fail "another window showed: $(titles | tr '\n' '|')"
     xdotool key Escape
-    wait_until "the file dialog to close" no_window Open
+    wait_until "the file dialog to close" no_window "$open_title"
     ok "nothing else showed"
 }
 
@@ -191,11 +215,22 @@ nothing_left_behind() {
     ok "nothing left behind"
 }
 
+# Clicks Open and takes the name the file dialog starts with (Enter): it
+# must be a recognized image's. Answers the recognition box.
+open_the_name_open_starts_with() {
+    click_open
+    wait_until "the file dialog" has_window Open
+    xdotool key Return
+    wait_until "the file dialog to close" no_window Open
+    box_says Information 'Firmware vora (ali_3329E)'
+    answer Information Return
+}
+
 # Opens the image through the dialog and answers the recognition box.
 open_image() {
     open_path "$(windows_path "$1")"
-    box_says Information 'Firmware vora (ali_3329E)'
-    answer Information Return
+    box_says "$(words InformationCaption)" "$(words RecognizedMessage)"
+    answer "$(words InformationCaption)" Return
     check "the path box" "$(windows_path "$1")" "$(field "$caption" Edit1 text)"
     check "the panel enabled" 1 "$(field "$caption" Panel1 enabled)"
 }
@@ -256,6 +291,19 @@ check_places() {
             "$(field "$caption" "${preview_name[$brand]}" at)"
     done
     check "banner place" "$(scale 352),$(scale 176),$(scale 81),$(scale 25)" "$(field "$caption" Image5 at)"
+}
+
+# ---- The window's words.
+
+# The words of the window's text named $1 (WindowTexts.h) in the case's
+# language: its catalogue's (window/translations/), else the English ones.
+catalogue=
+words() {
+    if [ -z "$catalogue" ]; then
+        sed -n "s/^    X($1, \"\(.*\)\").*/\1/p" "$here/../../window/WindowTexts.h"
+        return
+    fi
+    catalogue_words "$catalogue" "$1"
 }
 
 # ---- The cases.
@@ -374,13 +422,12 @@ case_declined() {
 case_errors() {
     local reasons big=$files/big.bin folder=$files/folder
     reasons=$(wine "$system_reasons" | tr -d '\r')
-    reason() { sed -n "s/^$1=//p" <<<"$reasons"; }
     head -c $((length + 1)) /dev/zero >"$big"
     mkdir "$folder"
     start
     step "a missing file"
     open_path "$(windows_path "$files/missing.bin")"
-    box_says 'Vora_gui v2' "Cannot open file \"$(windows_path "$files/missing.bin")\". $(reason 'no such file')"
+    box_says 'Vora_gui v2' "Cannot open file \"$(windows_path "$files/missing.bin")\". $(reason_of 'no such file')"
     answer 'Vora_gui v2' Return
     [ ! -e "$files/missing.bin" ] || fail "the missing file was created"
     step "a file over 2 MiB"
@@ -474,13 +521,59 @@ case_drop() {
     check "the path box" "$(windows_path "$image")" "$(field "$caption" Edit1 text)"
     check "the panel enabled" 1 "$(field "$caption" Panel1 enabled)"
     step "the next Open starts with the dropped name"
-    click_open
-    wait_until "the file dialog" has_window Open
-    xdotool key Return # takes the name it starts with
-    wait_until "the file dialog to close" no_window Open
+    open_the_name_open_starts_with
+    close_with alt+F4
+}
+
+case_named_file() {
+    local folder="$files/Prüfung und Übung" other=$files/other.bin no_such_file
+    mkdir "$folder"
+    image="$folder/Émetteur ça.bin"
+    "$image_tool" make "$image" "$length" "$seed"
+    head -c "$length" /dev/zero >"$other"
+    # Asked of the system before the window runs.
+    no_such_file=$(wine "$system_reasons" | tr -d '\r' | sed -n 's/^no such file=//p')
+    step "started with a path with letters beyond ASCII and spaces: the recognition box, then a conversion"
+    start "$(windows_path "$image")"
     box_says Information 'Firmware vora (ali_3329E)'
     answer Information Return
+    check "the path box" "$(windows_path "$image")" "$(field "$caption" Edit1 text)"
+    check "the panel enabled" 1 "$(field "$caption" Panel1 enabled)"
+    pick_brand DigiClass
+    wait_until "DigiClass selected" selected RadioButton4
+    click_change
+    answer Confirm Return
+    box_says Information 'Success!!'
+    image_is DigiClass
+    answer Information Return
+    nothing_left_behind
+    step "the next Open starts with that name"
+    open_the_name_open_starts_with
     close_with alt+F4
+
+    step "started with a missing path: the error box"
+    start "$(windows_path "$files/missing.bin")"
+    box_says 'Vora_gui v2' "Cannot open file \"$(windows_path "$files/missing.bin")\". $no_such_file"
+    answer 'Vora_gui v2' Return
+    check "the panel enabled" 0 "$(field "$caption" Panel1 enabled)"
+    [ ! -e "$files/missing.bin" ] || fail "the missing file was created"
+    close_with alt+F4
+
+    # Started with the arguments given: nothing shows, nothing is opened.
+    opens_nothing() {
+        start "$@"
+        nothing_followed
+        check "the path box" "" "$(field "$caption" Edit1 text)"
+        check "the panel enabled" 0 "$(field "$caption" Panel1 enabled)"
+        close_with alt+F4
+    }
+    step "started with a file that is no image: nothing shows"
+    opens_nothing "$(windows_path "$other")"
+    step "started with two names: nothing shows"
+    opens_nothing "$(windows_path "$image")" "$(windows_path "$other")"
+    image_is DigiClass
+    cmp -s "$other" <(head -c "$length" /dev/zero) || fail "the file that is no image was written"
+    nothing_left_behind
 }
 
 # The screen's resolution, as the system's setting (96 unless a case sets
@@ -504,6 +597,91 @@ case_dpi() {
     done
     set_dpi 96
 }
+
+# The window in another language, as the user's interface language sets it
+# ($1: its code, $2: the locale, made by the Linux build): every text and
+# name from its catalogue; for a language written right to left, the window
+# mirrored (the Open button left of the path box, Samsat at the right end);
+# an error with its path and the system's reason, a recognition and a
+# conversion. Screenshots are kept for a person to look at.
+language_case() {
+    local code=$1 reasons place
+    export LOCPATH=$linux_build/tests/locale LC_ALL=$2 LANG=$2
+    catalogue=$here/../../window/translations/$code.po
+    open_title=
+    "$image_tool" make "$image" "$length" "$seed"
+    reasons=$(wine "$system_reasons" | tr -d '\r')
+    start
+    step "the window in $code: texts and names from its catalogue"
+    check "mirrored" "$([ "$code" = ar ] && echo 1 || echo 0)" "$mirrored"
+    check "Open button" "$(words OpenCaption)" "$(field "$caption" BitBtn5 text)"
+    check "panel" "$(words BrandPanelName)" "$(field "$caption" Panel1 text)"
+    check "change button" "$(words ChangeButtonName)" "$(field "$caption" SpeedButton1 text)"
+    check "Starsat preview" "$(words StarsatPreviewName)" "$(field "$caption" Image4 text)"
+    check "banner" "$(words BannerName)" "$(field "$caption" Image5 text)"
+    check "Samsat selector" Samsat "$(field "$caption" RadioButton1 text)"
+    step "where the controls are seen"
+    # A place of the layout (LEFT TOP WIDTH HEIGHT in the form, the panel's
+    # own at 8,40 and 441 wide), where a mirrored window shows it.
+    place() {
+        local left=$1 top=$2 width=$3 height=$4 parent_left=${5:-0} parent_top=${6:-0} parent_width=${7:-452}
+        [ "$mirrored" = 0 ] || left=$((parent_width - left - width))
+        echo "$((parent_left + left)),$((parent_top + top)),$width,$height"
+    }
+    local panel_left
+    panel_left=$(place 8 40 441 41 | cut -d, -f1)
+    check "path box" "$(place 8 8 345 21)" "$(field "$caption" Edit1 shown)"
+    check "Open button" "$(place 360 8 83 25)" "$(field "$caption" BitBtn5 shown)"
+    check "panel" "$(place 8 40 441 41)" "$(field "$caption" Panel1 shown)"
+    check "Samsat selector" "$(place 8 11 65 17 "$panel_left" 40 441)" "$(field "$caption" RadioButton1 shown)"
+    check "Starnet selector" "$(place 296 11 73 17 "$panel_left" 40 441)" "$(field "$caption" RadioButton5 shown)"
+    check "change button" "$(place 376 5 33 28 "$panel_left" 40 441)" "$(field "$caption" SpeedButton1 shown)"
+    check "Starsat preview" "$(place 112 88 201 121)" "$(field "$caption" Image4 shown)"
+    check "banner" "$(place 352 176 81 25)" "$(field "$caption" Image5 shown)"
+    if [ "$code" = ar ]; then
+        [ "$(field "$caption" BitBtn5 shown | cut -d, -f1)" -lt "$(field "$caption" Edit1 shown | cut -d, -f1)" ] ||
+            fail "the Open button is not left of the path box"
+        [ "$(field "$caption" RadioButton1 shown | cut -d, -f1)" -gt "$(field "$caption" RadioButton5 shown | cut -d, -f1)" ] ||
+            fail "Samsat is not at the right end"
+        ok "the Open button left of the path box, Samsat at the right end"
+    fi
+    mkdir -p "$screenshots"
+    import -window root "$screenshots/win32-$code-window.png"
+
+    step "a missing file: the error box in $code, the path left to right in it"
+    local missing shown_path expected
+    missing=$(windows_path "$files/missing.bin")
+    shown_path=$missing
+    # Embedded left to right (U+202A ... U+202C).
+    [ "$mirrored" = 0 ] || shown_path=$(printf '\xe2\x80\xaa%s\xe2\x80\xac' "$missing")
+    expected=$(words CannotOpenFile)
+    expected=${expected/\{path\}/"$shown_path"}
+    expected=${expected/\{reason\}/"$(reason_of 'no such file')"}
+    [ "${expected: -1}" = . ] || expected+=.
+    open_path "$missing"
+    box_says 'Vora_gui v2' "$expected"
+    import -window root "$screenshots/win32-$code-error.png"
+    answer 'Vora_gui v2' Return
+
+    step "the image: recognized; FTE converted"
+    open_image "$image"
+    pick_brand FTE
+    wait_until "FTE selected" selected RadioButton2
+    check "FTE preview visible" 1 "$(field "$caption" Image2 visible)"
+    click_change
+    box_says "$(words ConfirmCaption)" "$(words ConfirmQuestion)"
+    import -window root "$screenshots/win32-$code-confirm.png"
+    answer "$(words ConfirmCaption)" Return
+    box_says "$(words InformationCaption)" "$(words SuccessMessage)"
+    image_is FTE
+    answer "$(words InformationCaption)" Return
+    nothing_left_behind
+    close_with alt+F4
+}
+# The system's reason named $1, of those system_reasons.exe printed into $reasons.
+reason_of() { sed -n "s/^$1=//p" <<<"$reasons"; }
+case_french() { language_case fr fr_FR.UTF-8; }
+case_arabic() { language_case ar ar_DZ.UTF-8; }
 
 declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 2; }
 bash "$here/window_prefix.sh" "$wine_sh" "$wine_folder"

@@ -7,11 +7,14 @@
 // per child control (the form's by their names, a message box's by their
 // identifiers: "text" for its message):
 //
-//   window "CAPTION" class=CLASS client=LEFT,TOP,WIDTH,HEIGHT focus=NAME
-//   control NAME class=CLASS enabled=0|1 visible=0|1 checked=0|1 at=LEFT,TOP,WIDTH,HEIGHT text="TEXT"
+//   window "CAPTION" class=CLASS client=LEFT,TOP,WIDTH,HEIGHT focus=NAME mirrored=0|1
+//   control NAME class=CLASS enabled=0|1 visible=0|1 checked=0|1 at=LEFT,TOP,WIDTH,HEIGHT shown=LEFT,TOP,WIDTH,HEIGHT text="TEXT"
 //
-// Places are in the window's client coordinates; "visible" is the control's
-// own state and its parents'. The tests only read what it prints: every
+// "client" is the client area on the screen. "at" is a control's place in
+// the window's client coordinates, which a mirrored window (a language
+// written right to left) counts from its right edge; "shown" is where it is
+// seen, from the client area's top left on the screen. "visible" is the
+// control's own state and its parents'. The tests only read what it prints: every
 // action goes through the X server, as a person's would.
 
 #include "app_win32/ControlIds.h"
@@ -98,11 +101,12 @@ int main()
         ::EnumChildWindows(top.window, collectControl, reinterpret_cast<LPARAM>(&top));
         const bool form = classOf(top.window) == platform::toUtf8(win32window::kFormClassName);
 
+        // Mapped as a rectangle, which a mirrored window maps to the screen with
+        // its left and right edges in their places.
         RECT client{};
         ::GetClientRect(top.window, &client);
-        POINT origin{0, 0};
-        ::ClientToScreen(top.window, &origin);
-        ::OffsetRect(&client, origin.x, origin.y);
+        ::MapWindowPoints(top.window, nullptr, reinterpret_cast<POINT *>(&client), 2);
+        const bool mirrored = (::GetWindowLongPtrW(top.window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
         GUITHREADINFO thread{};
         thread.cbSize = sizeof thread;
         std::string focus = "none";
@@ -110,18 +114,20 @@ int main()
             (thread.hwndFocus == top.window || ::IsChild(top.window, thread.hwndFocus)))
             focus = thread.hwndFocus == top.window ? "window" : nameOf(thread.hwndFocus, form);
         print("window \"" + textOf(top.window) + "\" class=" + classOf(top.window) + " client=" + rectangle(client) +
-              " focus=" + focus + "\n");
+              " focus=" + focus + " mirrored=" + (mirrored ? "1" : "0") + "\n");
 
         for (HWND control : top.controls) {
             RECT place{};
             ::GetWindowRect(control, &place);
+            RECT shown = place;
+            ::OffsetRect(&shown, -client.left, -client.top);
             ::MapWindowPoints(nullptr, top.window, reinterpret_cast<POINT *>(&place), 2);
             const bool checked = ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED &&
                                  classOf(control).find("Button") != std::string::npos;
             print("control " + nameOf(control, form) + " class=" + classOf(control) +
                   " enabled=" + (::IsWindowEnabled(control) ? "1" : "0") +
                   " visible=" + (::IsWindowVisible(control) ? "1" : "0") + " checked=" + (checked ? "1" : "0") +
-                  " at=" + rectangle(place) + " text=\"" + textOf(control) + "\"\n");
+                  " at=" + rectangle(place) + " shown=" + rectangle(shown) + " text=\"" + textOf(control) + "\"\n");
         }
     }
     return 0;

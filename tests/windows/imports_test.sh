@@ -2,10 +2,13 @@
 # vora_brand.exe and vora_gui.exe are each one file that runs on any
 # Windows: they import only DLLs that every Windows carries (the C and C++
 # runtimes and winpthread are linked in), and carry the payload as their
-# resource EXEFILE/VERSIONHI in French (France), 0x040C.
-#   imports_test.sh OBJDUMP PROGRAM.exe
+# resource EXEFILE/VERSIONHI in French (France), 0x040C. The DLLs named
+# after the program are system DLLs it must not import: it loads them when
+# it first needs them, which spares every start-up their loading.
+#   imports_test.sh OBJDUMP PROGRAM.exe [DLL...]
 set -euo pipefail
 objdump=$1 program=$2
+shift 2
 dump=$("$objdump" -p "$program")
 
 # Windows' own DLLs; anything else (libstdc++-6.dll, libgcc_s_seh-1.dll,
@@ -20,6 +23,19 @@ for dll in "${imports[@]}"; do
     else
         echo "FAIL: imports $dll, which is not a system DLL"
         status=1
+    fi
+done
+
+for dll in "$@"; do
+    found=
+    for imported in "${imports[@]}"; do
+        [ "${imported,,}" != "${dll,,}" ] || found=1
+    done
+    if [ -n "$found" ]; then
+        echo "FAIL: imports $dll, which it loads only when it needs it"
+        status=1
+    else
+        echo "ok: does not import $dll"
     fi
 done
 

@@ -309,7 +309,7 @@ TEST(WindowsSystemReason, IsTheSystemsSentence)
         EXPECT_NE(reason, platform::systemReason(0x2000ABCD)) << "no text for a real code";
     }
     EXPECT_EQ(platform::systemReason(0x2000ABCD), "The system gives no description of this error.");
-    EXPECT_EQ(platform::streamWriteErrorText(ERROR_DISK_FULL),
+    EXPECT_EQ(platform::inEnglish(platform::streamWriteError(ERROR_DISK_FULL)),
               "Stream write error. " + testfiles::reason::systemText(ERROR_DISK_FULL));
 }
 

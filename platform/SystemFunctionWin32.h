@@ -1,13 +1,14 @@
 #pragma once
 
 // A function of a system DLL, looked up the first time it is needed: the
-// DLLs that only the file dialog (comdlg32) or a drop (shell32) use are then
-// loaded when they are, not at every start-up, where they cost Wine as much
-// time as the window takes to draw. Only System32 is searched.
+// DLLs that only the window's file dialog (comdlg32), a drop or named files
+// on the command line (shell32) use are then loaded when they are, not at
+// every start-up, where they cost Wine as much time as the window takes to
+// draw. Only System32 is searched.
 
 #include <windows.h>
 
-namespace win32window {
+namespace platform {
 
 // The function `name` of system DLL `dll`; null when either is missing.
 template <typename Function> Function *systemFunction(const wchar_t *dll, const char *name)
@@ -18,4 +19,4 @@ template <typename Function> Function *systemFunction(const wchar_t *dll, const 
     return reinterpret_cast<Function *>(reinterpret_cast<void *>(::GetProcAddress(module, name)));
 }
 
-} // namespace win32window
+} // namespace platform

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-namespace conversion {
+namespace platform {
 
 // `text` ended as a sentence: a full stop is added when its last character
 // sorts after "." (a letter or a digit, say), so that a text that ends in a
 // full stop already, as the system's reasons do on Windows, gets no second
-// one. The error box shows every failure so; the engine ends a reason so
-// before it adds a sentence of its own.
+// one. The error box shows every failure so; a failure's description ends
+// an earlier failure so before it adds a sentence of its own.
 inline std::string asSentence(std::string_view text)
 {
     std::string sentence(text);
@@ -19,4 +19,4 @@ inline std::string asSentence(std::string_view text)
     return sentence;
 }
 
-} // namespace conversion
+} // namespace platform
