@@ -789,9 +789,15 @@ TEST_P(WindowInLanguage, RecognizesConvertsAndToldEveryFailureInIt)
     testfiles::Sandbox::setTemporaryLocation(sandbox.tmp());
     EXPECT_TRUE(testfiles::readFile(image) == original);
 
+#ifdef _WIN32
+    // Windows gives no reason of its own for a folder: the program's, in the window's words.
+    const std::string folderReason = words(Text::IsAFolder);
+#else
+    const std::string folderReason = testfiles::reason::isAFolder();
+#endif
     const std::vector<std::string> expectedErrors = {
         filled(Text::CannotOpenFile, language, {{"path", shown(missing, language)}, {"reason", testfiles::reason::noSuchFile()}}),
-        filled(Text::CannotOpenFile, language, {{"path", shown(folder, language)}, {"reason", testfiles::reason::isAFolder()}}),
+        filled(Text::CannotOpenFile, language, {{"path", shown(folder, language)}, {"reason", folderReason}}),
         filled(Text::CannotOpenFile, language,
                {{"path", shown(large, language)},
                 {"reason", filled(Text::ImageTooLong, language,
