@@ -6,7 +6,8 @@
 // a writable stream without a native picker). Every converted image must be
 // byte for byte what `vora_brand convert` writes for the same image and
 // brand. Environment: VORA_WEB_SITE (the built site), VORA_BRAND and
-// IMAGE_TOOL (the Linux build's), VORA_WEB_SCRATCH (this test's folder).
+// IMAGE_TOOL (the Linux build's), VORA_WEB_SCRATCH (this test's folder),
+// VORA_CATALOGUES (the window's catalogues, window/translations/).
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -91,8 +92,38 @@ const until = (condition) => `new Promise((resolve) => {
   watch.observe(document, { subtree: true, childList: true, attributes: true });
 })`;
 
-async function openPage({ inPlace }) {
+// The words of a catalogue (window/translations/CODE.po), by the text's
+// name: what the page must show in that language.
+function catalogue(code) {
+  const words = new Map();
+  const unquoted = (line) => JSON.parse(line.slice(line.indexOf('"')));
+  let context = null;
+  let field = null;
+  for (const line of fs.readFileSync(path.join(process.env.VORA_CATALOGUES, `${code}.po`), 'utf8').split('\n')) {
+    if (line.startsWith('msgctxt ')) [context, field] = [unquoted(line), 'context'];
+    else if (line.startsWith('msgstr ')) {
+      field = 'msgstr';
+      if (context !== null) words.set(context, unquoted(line));
+    } else if (line.startsWith('"') && field === 'msgstr' && context !== null) words.set(context, words.get(context) + unquoted(line));
+    else if (!line.startsWith('"')) field = line.startsWith('msgid ') ? 'msgid' : null;
+  }
+  return words;
+}
+
+// `words` with each blank {name} filled from `blanks`.
+const filled = (words, blanks) => words.replace(/\{(\w+)\}/g, (blank, name) => blanks[name] ?? blank);
+
+// A path as a right-to-left text shows it: embedded left to right (LRE ... PDF).
+const embedded = (path) => `\u202A${path}\u202C`;
+
+// The page, in a browser whose user prefers `languages` (what the page reads
+// as navigator.languages): English unless a case asks for another.
+async function openPage({ inPlace, languages = 'en-US,en' }) {
   const page = await browser.newPage();
+  // The protocol's user-agent override is what sets navigator.languages (the
+  // locale override sets Intl's locale alone).
+  const { userAgent } = await browser.send('Browser.getVersion');
+  await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: languages });
   page.downloads = folder('downloads');
   page.requests = [];
   await page.send('Page.enable');
@@ -137,6 +168,36 @@ async function press(page, key) {
   const [code, text] = keys[key];
   await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code: key, windowsVirtualKeyCode: code, text });
   await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code: key, windowsVirtualKeyCode: code });
+}
+
+// Where each control stands in the window's client area: [left, top, width, height].
+const placedControls = ['Edit1', 'BitBtn5', 'Panel1', 'RadioButton1', 'RadioButton5', 'SpeedButton1', 'Image4', 'Image5'];
+async function places(page) {
+  return page.evaluate(`(() => {
+    const client = document.getElementById('client').getBoundingClientRect();
+    const of = (id) => { const box = document.getElementById(id).closest('[data-control]').getBoundingClientRect();
+      return [box.left - client.left, box.top - client.top, box.width, box.height]; };
+    return Object.fromEntries(${JSON.stringify(placedControls)}.map((id) => [id, of(id)]));
+  })()`);
+}
+const englishPlaces = {
+  Edit1: [8, 8, 345, 21], BitBtn5: [360, 8, 83, 25], Panel1: [8, 40, 441, 41],
+  RadioButton1: [16, 51, 65, 17], RadioButton5: [304, 51, 73, 17], SpeedButton1: [384, 45, 33, 28],
+  Image4: [112, 88, 201, 121], Image5: [352, 176, 81, 25],
+};
+
+// The words the window shows and a screen reader reads.
+async function shownWords(page) {
+  return page.evaluate(`(() => ({
+    caption: document.getElementById('caption').textContent,
+    open: document.getElementById('BitBtn5').textContent,
+    selectors: [...document.querySelectorAll('label.selector')].map((label) => label.textContent),
+    names: ['Edit1', 'Panel1', 'SpeedButton1', 'Image4', 'Image5'].map((id) => {
+      const element = document.getElementById(id);
+      return element.getAttribute('aria-label') || element.alt;
+    }),
+    tip: document.getElementById('SpeedButton1').title,
+  }))()`);
 }
 
 // The box that is up, once it is: its kind, caption, text and buttons.
@@ -287,34 +348,19 @@ test('the start state: the window, its controls at their places, nothing open', 
   assert.equal(await page.evaluate("document.getElementById('caption').textContent"), 'Vora_gui v2  By Kemrin7');
   assert.deepEqual(await windowState(page),
     { path: '', panelEnabled: false, checked: 'RadioButton3', previews: ['Image4'], box: false, notice: '' });
+  assert.deepEqual(await page.evaluate('[document.documentElement.lang, document.documentElement.dir]'), ['en', 'ltr']);
   // Where each control stands in the window's client area, and what it shows.
-  const places = await page.evaluate(`(() => {
-    const client = document.getElementById('client').getBoundingClientRect();
-    const of = (id) => { const box = document.getElementById(id).closest('[data-control]').getBoundingClientRect();
-      return [box.left - client.left, box.top - client.top, box.width, box.height]; };
-    return Object.fromEntries(['Edit1', 'BitBtn5', 'Panel1', 'RadioButton1', 'RadioButton5', 'SpeedButton1', 'Image4', 'Image5']
-      .map((id) => [id, of(id)]));
-  })()`);
-  assert.deepEqual(places, {
-    Edit1: [8, 8, 345, 21], BitBtn5: [360, 8, 83, 25], Panel1: [8, 40, 441, 41],
-    RadioButton1: [16, 51, 65, 17], RadioButton5: [304, 51, 73, 17], SpeedButton1: [384, 45, 33, 28],
-    Image4: [112, 88, 201, 121], Image5: [352, 176, 81, 25],
+  assert.deepEqual(await places(page), englishPlaces);
+  assert.deepEqual(await shownWords(page), {
+    caption: 'Vora_gui v2  By Kemrin7', open: 'Open', selectors: ['Samsat', 'FTE', 'Starsat', 'DigiClass', 'Starnet'],
+    names: ['Firmware image', 'Brand', 'Change the brand', 'Starsat main menu', 'Banner'],
+    tip: "Write the chosen brand's menu design into the firmware image",
   });
-  const shown = await page.evaluate(`(() => ({
-    open: document.getElementById('BitBtn5').textContent,
-    selectors: [...document.querySelectorAll('label.selector')].map((label) => label.textContent),
+  assert.deepEqual(await page.evaluate(`(() => ({
     focused: document.activeElement.id,
-    names: ['Edit1', 'Panel1', 'SpeedButton1', 'Image4', 'Image5'].map((id) => {
-      const element = document.getElementById(id);
-      return element.getAttribute('aria-label') || element.alt;
-    }),
     pictures: [...document.images].every((image) => image.complete && image.naturalWidth > 0),
     actions: ['BitBtn1', 'BitBtn2', 'BitBtn3', 'BitBtn4', 'BitBtn6'].every((id) => document.getElementById(id).hidden),
-  }))()`);
-  assert.deepEqual(shown, {
-    open: 'Open', selectors: ['Samsat', 'FTE', 'Starsat', 'DigiClass', 'Starnet'], focused: 'BitBtn5',
-    names: ['Firmware image', 'Brand', 'Change the brand', 'Starsat main menu', 'Banner'], pictures: true, actions: true,
-  });
+  }))()`), { focused: 'BitBtn5', pictures: true, actions: true });
   // The panel is disabled: a click on a selector or the change button does nothing.
   await click(page, 'RadioButton1');
   await click(page, 'SpeedButton1');
@@ -478,6 +524,116 @@ test('a name with spaces and letters beyond ASCII, converted', limit, async () =
   await press(page, 'Enter');
   assert.equal(offered, name);
   assert.ok(bytes.equals(converted(image, 'starnet')));
+  await closePage(page);
+});
+
+// The page in the user's language: the first of navigator.languages that the
+// window speaks. French left to right; Arabic right to left, the window
+// mirrored (each control's place mirrored within its parent), paths left to
+// right inside the text. Every word from the language's catalogue.
+const inLanguages = [
+  { code: 'fr', languages: 'fr-CA,fr,en-US', seed: 91 },
+  { code: 'ar', languages: 'ar-DZ,ar,fr', seed: 92 },
+];
+for (const { code, languages, seed } of inLanguages) {
+  test(`the page in ${code} (${languages}): its words, its places, an error and a conversion`, limit, async () => {
+    const words = catalogue(code);
+    const rightToLeft = code === 'ar';
+    const shownPath = (name) => (rightToLeft ? embedded(name) : name);
+    const sentence = (text) => (text.charCodeAt(text.length - 1) > 46 ? `${text}.` : text);
+    const where = folder(`language-${code}`);
+    const image = makeImage(path.join(where, 'receiver.bin'), seed);
+    makeImage(path.join(where, 'big.bin'), seed, imageSize + 1);
+    const page = await openPage({ inPlace: false, languages });
+    assert.deepEqual(await page.evaluate('[document.documentElement.lang, document.documentElement.dir, document.title]'),
+      [code, rightToLeft ? 'rtl' : 'ltr', 'Vora_gui v2']);
+    assert.deepEqual(await shownWords(page), {
+      caption: words.get('WindowCaption'), open: words.get('OpenCaption'),
+      selectors: ['Samsat', 'FTE', 'Starsat', 'DigiClass', 'Starnet'].map((brand) => words.get(`${brand}Caption`)),
+      names: ['PathBoxName', 'BrandPanelName', 'ChangeButtonName', 'StarsatPreviewName', 'BannerName'].map((name) => words.get(name)),
+      tip: words.get('ChangeButtonTip'),
+    });
+    // Right to left, each control stands as far from its parent's right edge
+    // as it stands from the left one in English: the Open button left of the
+    // path box, Samsat at the right end. The pictures are drawn as they are,
+    // the path box reads left to right.
+    const width = await page.evaluate("document.getElementById('client').getBoundingClientRect().width");
+    const placed = await places(page);
+    assert.deepEqual(placed, rightToLeft
+      ? Object.fromEntries(Object.entries(englishPlaces).map(([id, [left, top, w, h]]) => [id, [width - left - w, top, w, h]]))
+      : englishPlaces);
+    assert.equal(placed.BitBtn5[0] + placed.BitBtn5[2] < placed.Edit1[0], rightToLeft);
+    assert.equal(placed.RadioButton1[0] > placed.RadioButton5[0], rightToLeft);
+    assert.deepEqual(await page.evaluate(`['Edit1', 'Image4', 'Image5'].map((id) => {
+      const style = getComputedStyle(document.getElementById(id));
+      return [style.direction, style.transform];
+    })`), [['ltr', 'none'], [rightToLeft ? 'rtl' : 'ltr', 'none'], [rightToLeft ? 'rtl' : 'ltr', 'none']]);
+
+    // An error, worded in the language, the path as it is.
+    await openThroughChooser(page, path.join(where, 'big.bin'));
+    const reason = filled(words.get('ImageTooLong'), { length: '2097153', mebibytes: '2', capacity: '2097152' });
+    assert.deepEqual(await box(page), { kind: 'error', caption: 'Vora_gui v2',
+      text: sentence(filled(words.get('CannotOpenFile'), { path: shownPath('big.bin'), reason })),
+      note: '', buttons: [words.get('OkButton')], focused: words.get('OkButton') });
+    await press(page, 'Enter');
+    await idle(page);
+
+    // A conversion, end to end: the boxes right to left where the language is.
+    await openThroughChooser(page, path.join(where, 'receiver.bin'));
+    assert.deepEqual(await box(page), { kind: 'information', caption: words.get('InformationCaption'),
+      text: words.get('RecognizedMessage'), note: '', buttons: [words.get('OkButton')], focused: words.get('OkButton') });
+    await press(page, 'Enter');
+    await idle(page);
+    const notice = filled(words.get('DownloadNotice'), { path: shownPath('receiver.bin') });
+    assert.deepEqual(await windowState(page), { path: 'receiver.bin', panelEnabled: true, checked: 'RadioButton3',
+      previews: ['Image4'], box: false, notice });
+    await click(page, 'RadioButton2');
+    await idle(page);
+    await click(page, 'SpeedButton1');
+    const yes = words.get('YesButton');
+    assert.deepEqual(await box(page), { kind: 'confirm', caption: words.get('ConfirmCaption'),
+      text: words.get('ConfirmQuestion'), note: notice,
+      buttons: ['YesButton', 'NoButton', 'CancelButton'].map((name) => words.get(name)), focused: yes });
+    assert.deepEqual(await page.evaluate(`(() => {
+      const buttons = [...document.querySelectorAll('dialog.box[open] .buttons button')];
+      return [getComputedStyle(buttons[0].closest('dialog')).direction,
+        buttons[0].getBoundingClientRect().left > buttons[2].getBoundingClientRect().left];
+    })()`), [rightToLeft ? 'rtl' : 'ltr', rightToLeft]);
+    const download = nextDownload(page);
+    await answer(page, yes);
+    assert.deepEqual(await box(page), { kind: 'information', caption: words.get('InformationCaption'),
+      text: words.get('SuccessMessage'), note: '', buttons: [words.get('OkButton')], focused: words.get('OkButton') });
+    const { name, bytes } = await download;
+    await press(page, 'Enter');
+    await idle(page);
+    assert.equal(name, 'receiver.bin');
+    assert.ok(bytes.equals(converted(image, 'fte')), 'the downloaded image differs from vora_brand\'s');
+    await closePage(page);
+  });
+}
+
+test('the page\'s own failures in the language: a file changed since it was opened, in Arabic', limit, async () => {
+  const words = catalogue('ar');
+  const where = folder('replaced-ar');
+  const image = makeImage(path.join(where, 'a.bin'), 93);
+  const other = makeImage(path.join(where, 'b.bin'), 94);
+  const page = await openPage({ inPlace: true, languages: 'ar' });
+  await putPrivateFile(page, 'receiver.bin', image);
+  await page.evaluate("window.voraPick = 'receiver.bin'");
+  await click(page, 'BitBtn5');
+  assert.equal((await box(page)).text, words.get('RecognizedMessage'));
+  await press(page, 'Enter');
+  await idle(page);
+  await putPrivateFile(page, 'receiver.bin', other);
+  await click(page, 'SpeedButton1');
+  await box(page);
+  await answer(page, words.get('YesButton'));
+  const refusal = await box(page);
+  assert.deepEqual([refusal.kind, refusal.text],
+    ['error', `${filled(words.get('ChangedSinceOpened'), { path: embedded('receiver.bin') })}.`]);
+  await press(page, 'Enter');
+  await idle(page);
+  assert.ok((await privateFile(page, 'receiver.bin')).equals(other), 'the replaced file was written');
   await closePage(page);
 });
 
