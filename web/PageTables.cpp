@@ -1,9 +1,9 @@
 // The one place where the page's tables come from: the window's controls
 // (name, kind, place, caption, screen-reader name, typeface, picture),
 // typefaces and texts in the page's language, read from the tables every
-// view reads (window/) and
-// handed to the page as JSON at start-up (page.js builds the window from
-// it). When those tables change shape, this file alone follows.
+// view reads (window/) and handed to the page as JSON at start-up (page.js
+// builds the window from it). When those tables change shape, this file
+// alone follows.
 
 #include "PageTables.h"
 

@@ -50,12 +50,18 @@ std::string takeString(char *text)
     return owned ? std::string(owned.get()) : std::string();
 }
 
+// `text`'s words, which name the file `name` ({path}), for the window to word
+// in its language (window/ErrorWords.h).
+platform::Description named(Text text, const std::string &name)
+{
+    return {std::string(window::text(text)), {platform::pathBlank("path", name)}};
+}
+
 // A failure told in `text`'s words, which name the file `name`; the
-// browser's `reason` follows it where there is one. The window words it in
-// its language (window/ErrorWords.h).
+// browser's `reason` follows it where there is one.
 platform::Description failureOf(Text text, const std::string &name, const std::string &reason)
 {
-    platform::Description failure{std::string(window::text(text)), {platform::pathBlank("path", name)}};
+    platform::Description failure = named(text, name);
     if (reason.empty())
         return failure;
     return {"{failure} {reason}",
@@ -109,11 +115,9 @@ void TForm1::showState(const window::WindowState &state)
     // Said before the user confirms, where the browser can only download the
     // converted image (the page decides where): what becomes of it.
     const std::string notice =
-        state.path.empty()
-            ? ""
-            : window::worded({std::string(window::text(Text::DownloadNotice)), {platform::pathBlank("path", state.path)}},
-                             language_);
-    const std::string json = "{\"path\":" + web::jsonString(state.path) + ",\"downloadNotice\":" + web::jsonString(notice) +
+        state.path.empty() ? "" : window::worded(named(Text::DownloadNotice, state.path), language_);
+    const std::string json = "{\"path\":" + web::jsonString(state.path) +
+                             ",\"downloadNotice\":" + web::jsonString(notice) +
                              ",\"panelEnabled\":" + web::jsonBool(state.panelEnabled) +
                              ",\"checked\":" + web::jsonString(window::controlEntry(checked.selector).name) +
                              ",\"preview\":" + web::jsonString(window::controlEntry(checked.preview).name) + "}";
