@@ -73,8 +73,14 @@ open_button=("$((client_x + 360 + 41))" "$((client_y + 8 + 12))")
 change_button=("$((client_x + 8 + 376 + 16))" "$((client_y + 40 + 5 + 14))")
 declare -A selector_left=([Samsat]=8 [FTE]=80 [Starsat]=136 [DigiClass]=216 [Starnet]=296)
 
+# Each window's name asked on its own: a window that goes between the search
+# and the question (a closing dialog's last ones) is gone, not an error that
+# empties the whole list.
 visible_titles() {
-    xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null || true
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+        xdotool getwindowname "$id" 2>/dev/null || true
+    done
 }
 
 # Clicks at a point of the layout, mirrored in a mirrored window.

@@ -14,10 +14,7 @@
 // conversion is run as a later one: the folders the kill left are made older
 // than the age below which a folder is not taken for abandoned.
 
-#include "conversion/PayloadStaging.h"
-#include "window/WindowModel.h"
-#include "window/WindowTexts.h"
-
+#include "ChangeInWindow.h"
 #include "PayloadResource.h"
 #include "FileAge.h"
 #include "Sandbox.h"
@@ -28,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -43,34 +39,6 @@ namespace {
 
 constexpr Brand kBrand = Brand::FTE;
 constexpr const char kBrandName[] = "fte";
-
-// The window's change command, run as the child: a view that answers Yes,
-// the image opened, the brand checked, the change button clicked. Exits 0
-// when the window said "Success!!" and showed no error.
-class YesView final : public window::WindowView {
-public:
-    bool succeeded = false, failed = false;
-    void showState(const window::WindowState &) override {}
-    std::optional<std::string> chooseFile(const std::string &) override { return std::nullopt; }
-    void inform(const std::string &text) override { succeeded = succeeded || text == window::text(window::Text::SuccessMessage); }
-    window::Answer confirm(const std::string &) override { return window::Answer::Yes; }
-    void showError(const std::string &text) override
-    {
-        failed = true;
-        std::fprintf(stderr, "error box: %s\n", text.c_str());
-    }
-};
-
-int changeInWindow(const std::string &image)
-{
-    conversion::setPayloadAside();
-    YesView view;
-    window::WindowModel model(view);
-    model.openFile(image);
-    model.selectorChecked(kBrand);
-    model.change();
-    return view.succeeded && !view.failed ? 0 : 1;
-}
 
 std::string selfPath()
 {
@@ -227,7 +195,7 @@ int main(int argc, char **argv)
 {
     // --change-in-window IMAGE: the child's side of the window's route.
     if (argc == 3 && std::string(argv[1]) == "--change-in-window")
-        return changeInWindow(argv[2]);
+        return testfiles::changeInWindow(argv[2], kBrand);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
