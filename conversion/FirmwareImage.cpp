@@ -15,7 +15,9 @@ static_assert(kFirmwareImageCapacity % kMebibyte == 0, "the refusal names the ca
 
 } // namespace
 
-FirmwareImage::FirmwareImage() : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(kFirmwareImageCapacity)) {}
+// Left uninitialized, as std::make_unique_for_overwrite would leave it (which
+// the web build's C++ library lacks): every load writes what it reads.
+FirmwareImage::FirmwareImage() : bytes_(new std::uint8_t[kFirmwareImageCapacity]) {}
 
 void FirmwareImage::load(const std::string &path)
 {

@@ -11,7 +11,8 @@ namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+    // std::equal rather than std::ranges::equal, which the web build's C++ library lacks.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
         return std::tolower(x) == std::tolower(y);
     });
 }

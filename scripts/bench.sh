@@ -5,8 +5,9 @@
 # and title with one labelled button, under an Xvfb of our own; then the
 # Windows window's start-up under Wine against a Win32 window of the same
 # size with one labelled button (and, for information, the same with
-# vora_gui.exe's manifest). Builds Release configurations in
-# build-bench/ and build-bench-win/ first.
+# vora_gui.exe's manifest); then the web edition's size, start-up and a
+# conversion in a headless Chromium (bench/web_bench.js). Builds Release
+# configurations in build-bench/, build-bench-win/ and build-bench-web/ first.
 # Each comparison prints its ratio, the target and PASS or MISS; the exit
 # status is 1 when a target is missed.
 set -euo pipefail
@@ -70,8 +71,18 @@ done
 bash cmake/wine.sh "$wine_folder" --kill
 
 echo
+echo "== The web edition in a headless Chromium: size, start-up, a conversion"
+# A Release web build beside build-bench/, whose make_payload and make_catalogue it uses.
+bash scripts/install-packages.sh web browser
+NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-bench-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null 2>&1
+cmake --build build-bench-web -j"$(nproc)" --target web_site >/dev/null
+node bench/web_bench.js "$root/build-bench-web/web/site" "$root/build-bench/cli/vora_brand" "$work/web" 15 |
+    tee "$work/web.txt" || status=1
+
+echo
 echo "== Summary"
-cat "$work/engine.txt" "$work/cli.txt" "$work/startup.txt" "$work/startup-windows.txt" >"$work/all.txt"
+cat "$work/engine.txt" "$work/cli.txt" "$work/startup.txt" "$work/startup-windows.txt" "$work/web.txt" >"$work/all.txt"
 grep -E ' (PASS|MISS)$' "$work/all.txt" || true
 echo "targets met: $(grep -cE ' PASS$' "$work/all.txt" || true), missed: $(grep -cE ' MISS$' "$work/all.txt" || true)"
 exit $status

@@ -44,12 +44,18 @@ declare -A groups=(
     # Redrawing the committed pictures (tools/draw_pictures/redraw.sh, with
     # the window's group): ImageMagick assembles the banner and the icon.
     [pictures]="imagemagick"
+    # The web edition (web/): Emscripten compiles the engine to WebAssembly;
+    # its tools run on node.
+    [web]="emscripten nodejs"
+    # The page's tests, benchmark and screenshot: a headless browser.
+    [browser]="chromium"
 )
 # Installed without what they merely recommend (Wine's 32-bit half, its
 # desktop integration; for the window, GTK's platform theme and OpenGL's
 # headers, which it does not use; for Weston and diffoscope, the desktop and
-# the many format tools they suggest).
-lean_groups=" window windows wine package-checks "
+# the many format tools they suggest; for Emscripten, numpy and d3; for
+# Chromium, its desktop helpers).
+lean_groups=" window windows wine package-checks web browser "
 
 if [ $# -eq 0 ]; then
     set -- "${!groups[@]}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The release: the .deb (a Release build of its own in build-pkg/, cpack -G
-# DEB) and the Windows zip (vora_gui.exe and vora_brand.exe from a Release
+# DEB), the Windows zip (vora_gui.exe and vora_brand.exe from a Release
 # cross build in build-win-pkg/, with packaging/windows/README.txt and
-# LICENSE), copied with their SHA256SUMS into build-release/. Prints the
-# paths of the three files. Fails, naming the program and what it lacks,
+# LICENSE) and the web zip (the page's static files, from a web build in
+# build-web-pkg/), copied with their SHA256SUMS into build-release/. Prints
+# the paths of the four files. Fails, naming the program and what it lacks,
 # when a program is built without its platform's exploit mitigations
 # (tests/hardening/).
 # Set VORA_SCREENSHOT_URL to the https address where docs/screenshot.png is
@@ -77,7 +78,24 @@ chmod 644 "$staging/README.txt" "$staging/LICENSE"
     cmake -E tar cf "$name.zip" --format=zip --files-from=members)
 strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "build-win-pkg/zip/$name.zip" >/dev/null
 
+# The web edition's zip: the page's files (build-web-pkg/web/site/) from a
+# Release web build whose payload is build-pkg's.
+bash scripts/install-packages.sh web
+rm -rf build-web-pkg
+NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DVORA_REPRODUCIBLE=ON -DVORA_LINUX_BUILD="$PWD/build-pkg" >/dev/null
+cmake --build build-web-pkg -j"$(nproc)" --target web_site
+web_name=vora_gui-$version-web
+mkdir -p build-web-pkg/zip
+cp -r build-web-pkg/web/site "build-web-pkg/zip/$web_name"
+cp LICENSE "build-web-pkg/zip/$web_name/"
+find "build-web-pkg/zip/$web_name" -type d -exec chmod 755 {} + && find "build-web-pkg/zip/$web_name" -type f -exec chmod 644 {} +
+(cd build-web-pkg/zip && find "$web_name" -type f | LC_ALL=C sort >members &&
+    cmake -E tar cf "$web_name.zip" --format=zip --files-from=members)
+strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "build-web-pkg/zip/$web_name.zip" >/dev/null
+
 mkdir build-release
 cp "${debs[0]}" "build-win-pkg/zip/$name.zip" build-release/
+cp "build-web-pkg/zip/$web_name.zip" build-release/
 (cd build-release && sha256sum -- *.deb *.zip >SHA256SUMS)
 realpath build-release/*.deb build-release/*.zip build-release/SHA256SUMS

@@ -2,7 +2,8 @@
 # Builds everything and runs every test. No display needed: window tests run
 # offscreen, and the tests that need a real X server start their own Xvfb.
 # Then the Windows programs, cross-built with MinGW-w64 into build-win/, and
-# their tests under Wine (in a Wine prefix inside build-win/). Then the
+# their tests under Wine (in a Wine prefix inside build-win/). Then the web
+# edition in build-web/ and its tests in a headless Chromium. Then the
 # release, built twice from clones of the last commit and compared byte for
 # byte (tests/release/reproducible_test.sh). Then the instrumented build
 # (build-asan/): every test again under AddressSanitizer and
@@ -45,6 +46,10 @@ stage "tests" run_tests build
 echo "== Windows (MinGW-w64 cross build, tests under Wine)"
 stage "Windows build" windows_build
 stage "Windows tests" run_tests build-win
+
+echo "== The web edition (WebAssembly), its tests in a headless Chromium"
+stage "web build" bash scripts/build-web.sh
+stage "web tests" run_tests build-web
 
 echo "== The release, built twice from the last commit, the same bytes"
 stage "same release" bash tests/release/reproducible_test.sh

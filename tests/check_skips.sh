@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # After a ctest run: fails on any test that skipped and is not on the list
-# of allowed skips, and on any GoogleTest run whose filter selected no test.
+# of allowed skips, and on any GoogleTest or Node run whose filter selected
+# no test.
 #
 #   check_skips.sh BUILD_FOLDER JUNIT_FILE ALLOWED_LIST REPORT_FILE
 #
@@ -10,8 +11,11 @@
 # BUILD_FOLDER/Testing/Temporary/LastTest.log, has GoogleTest's
 # "[  SKIPPED ] Suite.Name" line for each case that skipped, also inside a
 # program that ctest runs as one test (the Windows programs under Wine, the
-# fault cases in German). A skipped GoogleTest case goes by its GoogleTest
-# name, any other skip by its ctest name.
+# fault cases in German), and Node's test runner's TAP line
+# "ok N - name # SKIP" for each of its cases that skipped (the page's tests,
+# tests/web/). A skipped GoogleTest or Node case goes by its own name, any
+# other skip by its ctest name. A GoogleTest run of no test, or a Node run
+# of none ("# tests 0"), is a filter that selected nothing.
 #
 # ALLOWED_LIST (tests/allowed-skips.txt) holds one skip a line:
 #   NAME | why it may skip | the kind of machine on which it does run
@@ -47,7 +51,16 @@ found=$(
                 if (!((test, name) in seen)) { seen[test, name] = 1; print "SKIP\t" test "\t" name }
                 next
             }
-            /^\[==========\] 0 tests from / { print "NONE\t" test }'
+            /^\[==========\] 0 tests from / { print "NONE\t" test; next }
+            # Node: a case whose name matches no --test-name-pattern is a skip too.
+            /^[ \t]*ok [0-9]+ - .* # SKIP/ {
+                name = $0
+                sub(/^[ \t]*ok [0-9]+ - /, "", name)
+                sub(/ # SKIP.*$/, "", name)
+                if (!((test, name) in seen)) { seen[test, name] = 1; print "SKIP\t" test "\t" name }
+                next
+            }
+            /^# tests 0$/ { print "NONE\t" test }'
     } | awk -F'\t' '
         $1 == "CTEST" { ctest[$2] = 1; next }
         $1 == "SKIP" { gtest[$2] = 1; print; next }
@@ -59,7 +72,7 @@ status=0
 while IFS=$'\t' read -r kind test name; do
     case $kind in
     NONE)
-        echo "FAIL: $test: its GoogleTest filter selected no test"
+        echo "FAIL: $test: its filter selected no test"
         status=1
         ;;
     SKIP)

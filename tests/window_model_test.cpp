@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,17 @@ public:
         return next(answers, Answer::Cancel);
     }
     void showError(const std::string &text) override { record("error", text); }
+    // Recorded as a box "converted" naming the path, with the image's bytes
+    // then; throws `deliveryFailure` when there is one.
+    void imageConverted(const std::string &path) override
+    {
+        record("converted", path);
+        delivered.push_back(testfiles::readFile(path));
+        if (deliveryFailure)
+            throw std::runtime_error(*deliveryFailure);
+    }
+    std::vector<Bytes> delivered;
+    std::optional<std::string> deliveryFailure;
 
     std::vector<std::string> texts(const std::string &kind) const
     {
@@ -513,6 +525,30 @@ TEST_F(WindowModelTest, TheRecognizedImageIsConvertedNotTheLastOpened)
     EXPECT_EQ(view.texts("inform").back(), kSuccess);
     EXPECT_TRUE(testfiles::readFile(pathA) == convertedImage(a, Brand::Starnet));
     EXPECT_TRUE(testfiles::readFile(pathB) == unrecognized);
+}
+
+// A view whose images are copies (the web page's) gets the converted image
+// before "Success!!" is told, and what fails there is told instead.
+TEST_F(WindowModelTest, TheViewHandsTheConvertedImageOnBeforeTheSuccess)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = openRecognized(original);
+    view.boxes.clear();
+    change(Answer::Yes);
+    std::vector<std::string> kinds;
+    for (const FakeView::Box &box : view.boxes)
+        kinds.push_back(box.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"confirm", "converted", "inform"}));
+    EXPECT_EQ(view.texts("converted"), std::vector<std::string>{image});
+    ASSERT_EQ(view.delivered.size(), 1u);
+    EXPECT_TRUE(view.delivered[0] == convertedImage(original, Brand::Starsat));
+
+    view.boxes.clear();
+    view.deliveryFailure = "The file could not be written";
+    change(Answer::Yes);
+    EXPECT_EQ(view.texts("error"), std::vector<std::string>{"The file could not be written."});
+    EXPECT_TRUE(view.texts("inform").empty());
+    EXPECT_FALSE(stagingLeftover());
 }
 
 // A failure at each step of a conversion reaches the error box, with no

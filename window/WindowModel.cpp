@@ -122,6 +122,7 @@ void WindowModel::writeBrandBlockOf(Brand brand)
     // The staging is gone before the report, so nothing is left behind even
     // if the program is ended while the box is up.
     conversion::convertImage(state_.path, brand, *blockBuffer_);
+    view_.imageConverted(state_.path);
     view_.inform(std::string(text(Text::SuccessMessage, language_)));
 }
 

@@ -48,6 +48,13 @@ public:
     // The standard error box: caption kApplicationTitle, an error icon, one
     // OK button, and `text` as it stands (errorBoxText has shaped it already).
     virtual void showError(const std::string &text) = 0;
+
+    // A conversion has written the image at `path`; called before its success
+    // is told. A view whose images are copies of the user's files (the web
+    // page's, in the browser's memory) hands the converted image on to the
+    // user's file here, and throws when that fails, so that the error box
+    // says why instead. The desktop windows write the user's file itself.
+    virtual void imageConverted(const std::string &path) { (void)path; }
 };
 
 } // namespace window

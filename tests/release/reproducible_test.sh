@@ -3,9 +3,9 @@
 # commit at different paths, the second with another umask, HOME, time zone,
 # language (German, from a locale made here; the caller's own settings are
 # dropped) and user, and neither with ccache; then compares the files byte
-# for byte: the .deb, the zip and each file in it, and SHA256SUMS. On a
-# difference diffoscope shows where. What is built is the commit, as in a
-# clean clone: changes not committed play no part.
+# for byte: the .deb, the zips (Windows, web) and each file in them, and
+# SHA256SUMS. On a difference diffoscope shows where. What is built is the
+# commit, as in a clean clone: changes not committed play no part.
 #
 # The second user: as root, nobody; as another user, root in a user
 # namespace of its own (`unshare -r`) where the system allows one, else the
@@ -72,7 +72,7 @@ compare() { # what first second
         fail=1
     fi
 }
-for kind in '*.deb' '*.zip' SHA256SUMS; do
+for kind in '*.deb' '*-windows-*.zip' '*-web.zip' SHA256SUMS; do
     # shellcheck disable=SC2206 # the pattern is meant to expand here
     first=($a/$kind) second=($b/$kind)
     if [ ${#first[@]} -ne 1 ] || [ ! -f "${first[0]}" ] || [ ${#second[@]} -ne 1 ] || [ ! -f "${second[0]}" ] ||
@@ -82,14 +82,15 @@ for kind in '*.deb' '*.zip' SHA256SUMS; do
         continue
     fi
     compare "$(basename "${first[0]}")" "${first[0]}" "${second[0]}"
-    if [ "$kind" = '*.zip' ]; then
+    if [[ $kind == *.zip ]]; then
         # Each file in the zip on its own, so that a difference names it.
+        rm -rf "$work/unzip-a" "$work/unzip-b"
         mkdir "$work/unzip-a" "$work/unzip-b"
         unzip -q "${first[0]}" -d "$work/unzip-a"
         unzip -q "${second[0]}" -d "$work/unzip-b"
         if diff <(cd "$work/unzip-a" && find . -type f | LC_ALL=C sort) <(cd "$work/unzip-b" && find . -type f | LC_ALL=C sort); then
             while read -r member; do
-                compare "${member#./} in the zip" "$work/unzip-a/$member" "$work/unzip-b/$member"
+                compare "${member#./} in $(basename "${first[0]}")" "$work/unzip-a/$member" "$work/unzip-b/$member"
             done < <(cd "$work/unzip-a" && find . -type f | LC_ALL=C sort)
         else
             echo "FAIL: the zips hold different files"
