@@ -73,12 +73,29 @@ open_button=("$((client_x + 360 + 41))" "$((client_y + 8 + 12))")
 change_button=("$((client_x + 8 + 376 + 16))" "$((client_y + 40 + 5 + 14))")
 declare -A selector_left=([Samsat]=8 [FTE]=80 [Starsat]=136 [DigiClass]=216 [Starnet]=296)
 
-# Each window's name asked on its own: a window that goes between the search
-# and the question (a closing dialog's last ones) is gone, not an error that
-# empties the whole list.
+# The ids of the visible windows whose names match $1. xdotool asks the
+# X server about each window in turn; a window destroyed meanwhile (a closed
+# dialog's last ones) is an X error, on which Xlib ends xdotool with no
+# answer at all. The question is then asked again (the window is gone by
+# then), so that such a moment reads neither as "no window" nor as "gone".
+visible_windows() {
+    local ids i
+    for i in $(seq 1 100); do
+        if ids=$(xdotool search --onlyvisible --name "$1" 2>"$root/xdotool-errors"); then
+            printf '%s\n' "$ids"
+            return 0
+        fi
+        grep -q 'X Error' "$root/xdotool-errors" || return 0 # no window matches
+    done
+    echo "xdotool failed 100 times: $(cat "$root/xdotool-errors")" >&2
+    return 1
+}
+
+# Each window's name asked on its own, for the same reason.
 visible_titles() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null || true); do
+    local id ids
+    ids=$(visible_windows '.') || return 1
+    for id in $ids; do
         xdotool getwindowname "$id" 2>/dev/null || true
     done
 }
@@ -105,7 +122,7 @@ dialog() {
 wait_gone() {
     local i
     for i in $(seq 1 600); do
-        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && return 0
+        [ -z "$(visible_windows "^$1\$")" ] && return 0
         sleep 0.1
     done
     fail "the dialog titled '$1' did not close"
@@ -118,9 +135,16 @@ answer() {
     wait_gone "$1"
 }
 
+# An empty answer is looked at again (for at most 5 s): the main window is
+# up, so that was a look that failed, unless vora_gui ended, which stays
+# empty. Any other window fails at once: a box never goes by itself.
 only_the_window() {
-    local titles
-    titles=$(visible_titles)
+    local titles i
+    for i in $(seq 1 50); do
+        titles=$(visible_titles)
+        [ -z "$titles" ] || break
+        sleep 0.1
+    done
     [ "$titles" = "$caption" ] || fail "expected only the main window, found: $(tr '\n' '|' <<<"$titles")"
 }
 
