@@ -171,16 +171,16 @@ async function conversion(browser) {
     const writable = await (await root.getFileHandle('receiver.bin', { create: true })).createWritable();
     await writable.write(Uint8Array.from(atob(${JSON.stringify(whole.toString('base64'))}), (c) => c.charCodeAt(0)));
     await writable.close();
-    document.getElementById('BitBtn5').click();
+    document.querySelector('button.pushbutton:not([hidden])').click(); // Open
     (await until(boxButton)).click();
     await until(() => !document.getElementById('Form1').inert);
   })()`);
   // One conversion, timed from Yes to the success box, with the engine's
   // part (Yes to the delivery) and the delivery's.
   const pageRound = (round) => page.evaluate(`(async () => {
-    document.getElementById(${JSON.stringify(round % 2 ? 'RadioButton2' : 'RadioButton1')}).click();
+    document.querySelectorAll('label.selector input')[${round % 2}].click(); // the first or the second brand
     await until(() => !document.getElementById('Form1').inert);
-    document.getElementById('SpeedButton1').click();
+    document.querySelector('button.toolbutton').click(); // the floppy-disk button
     const yes = await until(boxButton);
     performance.clearMarks();
     const start = performance.now();

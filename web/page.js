@@ -7,6 +7,9 @@
 (async () => {
   const Module = { page: null };
   const controls = new Map(); // name -> element
+  // The panel, the path box and the Open button, each the one control of its
+  // kind: found by kind, so that the control table keeps their names.
+  const theOne = new Map();
   let tables;
   let state = null;
   // One call into the program at a time: while one runs (a box may be up,
@@ -102,7 +105,7 @@
         element.type = 'button';
         element.className = 'control pushbutton';
         element.textContent = control.caption;
-        element.hidden = control.kind === 'Action'; // raised by the change command only
+        element.hidden = control.kind === 'Action'; // hidden in the form, as on the desktop
         element.addEventListener('click', () => click(control.name));
         break;
       case 'PathBox':
@@ -146,7 +149,8 @@
     for (const control of tables.controls) {
       const element = makeControl(control);
       controls.set(control.name, element.querySelector('input[type=radio]') || element);
-      (control.inPanel ? controls.get('Panel1') : client).append(element);
+      if (['Panel', 'PathBox', 'PushButton'].includes(control.kind)) theOne.set(control.kind, element);
+      (control.inPanel ? theOne.get('Panel') : client).append(element);
     }
     form.hidden = false;
   };
@@ -164,8 +168,8 @@
   const notice = document.getElementById('notice');
   Module.page = {
     showState(next) {
-      controls.get('Edit1').value = next.path;
-      controls.get('Panel1').disabled = !next.panelEnabled;
+      theOne.get('PathBox').value = next.path;
+      theOne.get('Panel').disabled = !next.panelEnabled;
       controls.get(next.checked).checked = true;
       for (const control of tables.controls)
         if (control.kind === 'Preview') controls.get(control.name).hidden = control.name !== next.preview;
@@ -284,7 +288,7 @@
   buildWindow();
   performance.mark('window-built');
   Module.ccall('vora_start', null, [], []);
-  controls.get('BitBtn5').focus();
+  theOne.get('PushButton').focus();
   fitToScreen();
   window.addEventListener('resize', fitToScreen);
   // The window drawn and taking events (what the start-up benchmark times);
