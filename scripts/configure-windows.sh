@@ -2,7 +2,7 @@
 # Configures a Windows cross build (MinGW-w64) in BUILD beside the Linux
 # build LINUX_BUILD of the same source, whose make_payload and make_dib it
 # runs and whose programs its tests use. Further arguments go to cmake
-# (build type, parts, ...).
+# (build type, what to build, ...).
 #
 #   bash scripts/configure-windows.sh BUILD LINUX_BUILD [CMAKE_ARGUMENT...]
 set -euo pipefail
