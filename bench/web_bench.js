@@ -12,7 +12,7 @@
 // - a conversion: from the click on Yes to the "Success!!" box, the block
 //   written into a file of the origin's private file system and read back,
 //   against `vora_brand convert` of the same image in place, as a whole
-//   process; alternated rounds, medians; target 2x; with the engine's part
+//   process; alternated rounds, medians; target 2x; with the engine's share
 //   and the delivery's (the page's marks), for information.
 // Usage: node web_bench.js SITE VORA_BRAND SCRATCH ROUNDS
 // Prints one line per comparison with PASS or MISS; exits 1 on a MISS.
@@ -176,7 +176,7 @@ async function conversion(browser) {
     await until(() => !document.getElementById('Form1').inert);
   })()`);
   // One conversion, timed from Yes to the success box, with the engine's
-  // part (Yes to the delivery) and the delivery's.
+  // share (Yes to the delivery) and the delivery's.
   const pageRound = (round) => page.evaluate(`(async () => {
     document.querySelectorAll('label.selector input')[${round % 2}].click(); // the first or the second brand
     await until(() => !document.getElementById('Form1').inert);
@@ -204,9 +204,9 @@ async function conversion(browser) {
       cli.push(cliRound(round));
     }
   }
-  // For information: the browser's own part, the block written through a
+  // For information: the browser's own share, the block written through a
   // writable stream of the same file and the file read back.
-  const browserPart = await page.evaluate(`(async () => {
+  const browserShare = await page.evaluate(`(async () => {
     const handle = await (await navigator.storage.getDirectory()).getFileHandle('receiver.bin');
     const block = new Uint8Array(${65492}).fill(7);
     const times = [];
@@ -224,9 +224,9 @@ async function conversion(browser) {
   await server.close();
   verdict('Conversion in the page (Yes to Success!!)', median(times.map((one) => one.whole)), median(cli), 'ms', 2.0);
   console.log(`  ${rounds} alternated rounds; the floor: vora_brand convert of the same image in place, a whole process`);
-  console.log(`    the engine's part (Yes to the delivery)      ${median(times.map((one) => one.engine)).toFixed(1).padStart(7)} ms`);
+  console.log(`    the engine's share (Yes to the delivery)     ${median(times.map((one) => one.engine)).toFixed(1).padStart(7)} ms`);
   console.log(`    the delivery (the file checked, written, read back) ${median(times.map((one) => one.delivery)).toFixed(1).padStart(7)} ms`);
-  console.log(`    for information, the browser's write of the block through a writable stream and read-back: ${median(browserPart).toFixed(3)} ms`);
+  console.log(`    for information, the browser's write of the block through a writable stream and read-back: ${median(browserShare).toFixed(3)} ms`);
 }
 
 (async () => {
