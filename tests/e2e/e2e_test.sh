@@ -120,9 +120,10 @@ dialog() {
 
 # Waits (at most 60 s) until no window titled $1 is visible.
 wait_gone() {
-    local i
+    local i ids
     for i in $(seq 1 600); do
-        [ -z "$(visible_windows "^$1\$")" ] && return 0
+        ids=$(visible_windows "^$1\$") || fail "could not list the windows while waiting for '$1' to close"
+        [ -z "$ids" ] && return 0
         sleep 0.1
     done
     fail "the dialog titled '$1' did not close"
@@ -141,7 +142,7 @@ answer() {
 only_the_window() {
     local titles i
     for i in $(seq 1 50); do
-        titles=$(visible_titles)
+        titles=$(visible_titles) || fail "could not list the windows"
         [ -z "$titles" ] || break
         sleep 0.1
     done
