@@ -11,7 +11,8 @@
 # Windows (MinGW-w64): the stack protector, with libssp linked into the
 # executable (the toolchain file links statically), _FORTIFY_SOURCE, which
 # this MinGW-w64 supports (its string.h, stdio.h and io.h check through
-# libssp), and the linker's ASLR and DEP settings written out.
+# libssp), and the linker's ASLR and DEP settings written out, for 64- and
+# 32-bit Windows.
 # Any other target (the page built with Emscripten) or compiler gets none
 # of these.
 #
@@ -82,7 +83,17 @@ elseif(WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     set(cpp -D_FORTIFY_SOURCE=2)
     set(cxx -fstack-protector-strong -Wformat -Werror=format-security)
     # The driver links libssp for the stack protector and the fortified calls.
-    set(link -fstack-protector-strong -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+    set(link -fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        # ASLR over the whole 64-bit address space.
+        list(APPEND link -Wl,--high-entropy-va)
+    else()
+        # 32-bit: addresses above 2 GiB (all 4 GiB under 64-bit Windows).
+        # GNU ld writes no SafeSEH table of handlers; the programs register
+        # no SEH handler (GCC's i686 code unwinds with DWARF tables), so they
+        # say so (NO_SEH) and Windows calls none from them.
+        list(APPEND link -Wl,--large-address-aware -Wl,--no-seh)
+    endif()
     set(source "MinGW-w64, as written in cmake/hardening.cmake")
 else()
     message(STATUS "Hardening: none for ${CMAKE_SYSTEM_NAME} with ${CMAKE_CXX_COMPILER_ID}")

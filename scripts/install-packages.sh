@@ -32,11 +32,13 @@ declare -A groups=(
     # GIO (gio info, gio mime) to see the images' type as a file manager does.
     [package-checks]="desktop-file-utils appstream lintian weston qt6-wayland diffoscope-minimal unzip
                       shared-mime-info libglib2.0-bin"
-    # The Windows build: the cross compiler and zlib for it.
-    [windows]="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev"
-    # Running the Windows programs; Wine's fonts (Tahoma, Marlett, MS Sans
-    # Serif) for the window's tests under it.
-    [wine]="wine64 fonts-wine"
+    # The Windows builds, 64- and 32-bit: the cross compilers and zlib for
+    # them (one package holds both architectures' zlib).
+    [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev"
+    # Running the Windows programs, 64- and 32-bit (wine32 is an i386
+    # package: the architecture is added first); Wine's fonts (Tahoma,
+    # Marlett, MS Sans Serif) for the window's tests under it.
+    [wine]="wine64 wine32:i386 fonts-wine"
     # The sanitizer build and libFuzzer; llvm-symbolizer names the frames.
     [sanitizers]="clang libclang-rt-dev llvm"
     # Google Benchmark; the start-up benchmark watches the window's map and paint.
@@ -50,8 +52,7 @@ declare -A groups=(
     # The page's tests, benchmark and screenshot: a headless browser.
     [browser]="chromium"
 )
-# Installed without what they merely recommend (Wine's 32-bit half, its
-# desktop integration; for the window, GTK's platform theme and OpenGL's
+# Installed without what they merely recommend (Wine's desktop integration; for the window, GTK's platform theme and OpenGL's
 # headers, which it does not use; for Weston and diffoscope, the desktop and
 # the many format tools they suggest; for Emscripten, numpy and d3; for
 # Chromium, its desktop helpers).
@@ -95,6 +96,17 @@ echo "installing: ${missing[*]} ${missing_lean[*]}"
 # Another install (a second build command, unattended upgrades) may hold the
 # package lock: wait for it rather than fail.
 apt_get() { apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+# Packages of another architecture (name:arch) need it added once, before
+# the package lists are read.
+for package in "${missing[@]}" "${missing_lean[@]}"; do
+    [[ $package == *:* ]] || continue
+    architecture=${package##*:}
+    if ! dpkg --print-foreign-architectures | grep -qx "$architecture" &&
+        [ "$architecture" != "$(dpkg --print-architecture)" ]; then
+        echo "adding the $architecture architecture"
+        dpkg --add-architecture "$architecture"
+    fi
+done
 apt_get update -qq
 if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt_get install -y -qq "${missing[@]}"

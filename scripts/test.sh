@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. No display needed: window tests run
 # offscreen, and the tests that need a real X server start their own Xvfb.
-# Then the Windows programs, cross-built with MinGW-w64 into build-win/, and
-# their tests under Wine (in a Wine prefix inside build-win/). Then the web
+# Then the Windows programs, cross-built with MinGW-w64 for 64-bit Windows
+# into build-win/ and for 32-bit Windows into build-win32/, and their tests
+# under 64- and 32-bit Wine (in Wine prefixes inside each). Then the web
 # edition in build-web/ and its tests in a headless Chromium. Then the
 # release, built twice from clones of the last commit and compared byte for
 # byte (tests/release/reproducible_test.sh). Then the instrumented build
@@ -17,14 +18,14 @@ stage() {
     local name=$1 start=$SECONDS
     shift
     "$@"
-    times+=("$(printf '%-16s %4d s' "$name" $((SECONDS - start)))")
+    times+=("$(printf '%-22s %4d s' "$name" $((SECONDS - start)))")
 }
 
 # Configured on every run, so that a build folder made before with other
 # settings (no VORA_LINUX_BUILD, say) gets these.
-windows_build() {
-    bash scripts/configure-windows.sh build-win build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORA_REQUIRE_ALL_PARTS=ON
-    cmake --build build-win -j"$(nproc)"
+windows_build() { # folder architecture
+    bash scripts/configure-windows.sh --arch "$2" "$1" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORA_REQUIRE_ALL_PARTS=ON
+    cmake --build "$1" -j"$(nproc)"
 }
 
 # A build folder that holds no test fails the run, instead of passing it; so
@@ -44,8 +45,11 @@ stage "build" bash scripts/build.sh
 stage "tests" run_tests build
 
 echo "== Windows (MinGW-w64 cross build, tests under Wine)"
-stage "Windows build" windows_build
+stage "Windows build" windows_build build-win x86_64
 stage "Windows tests" run_tests build-win
+echo "== 32-bit Windows (MinGW-w64 i686, tests under 32-bit Wine)"
+stage "Windows 32-bit build" windows_build build-win32 i686
+stage "Windows 32-bit tests" run_tests build-win32
 
 echo "== The web edition (WebAssembly), its tests in a headless Chromium"
 stage "web build" bash scripts/build-web.sh

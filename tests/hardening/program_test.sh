@@ -10,10 +10,13 @@
 # read-only), a stack that is not executable, and the stack protector
 # (__stack_chk_fail among the symbols it takes from the C library). Stripped
 # programs, as in the .deb, keep all of these.
-# Windows (PE, by the MinGW-w64 objdump given): ASLR with a high-entropy base
-# (DYNAMIC_BASE and HIGH_ENTROPY_VA, and the relocations that let it move),
-# DEP (NX_COMPAT), and the stack protector: code that calls
-# __stack_chk_fail. libssp is linked in, so its symbol alone proves nothing
+# Windows (PE, by the MinGW-w64 objdump given): ASLR (DYNAMIC_BASE, and the
+# relocations that let it move), DEP (NX_COMPAT), and the stack protector:
+# code that calls __stack_chk_fail. A 64-bit program has a high-entropy base
+# too (HIGH_ENTROPY_VA); a 32-bit one is large-address aware, and marked as
+# registering no SEH handler (NO_SEH: GNU ld writes no SafeSEH table, which
+# would list the allowed ones), which its code must hold to: no instruction
+# writes the head of the thread's SEH chain (%fs:0). libssp is linked in, so its symbol alone proves nothing
 # (the checked string functions of _FORTIFY_SOURCE bring it too): the calls
 # must be there, which needs the program's symbols, so give it unstripped.
 #
@@ -60,16 +63,24 @@ elf() {
 }
 
 pe() {
-    local program=$1 name=$2 headers table calls
+    local program=$1 name=$2 headers table calls disassembly
     headers=$("$objdump" -p "$program")
     grep -q '^DllCharacteristics' <<<"$headers" || { fail "$name" "$objdump shows no PE header"; return; }
     table=$(printf '%s\t%s\t%s\n' \
         DYNAMIC_BASE '^\s+DYNAMIC_BASE$' "no DYNAMIC_BASE (no ASLR: link with -Wl,--dynamicbase)" \
-        HIGH_ENTROPY_VA '^\s+HIGH_ENTROPY_VA$' \
-        "no HIGH_ENTROPY_VA (ASLR below 4 GiB only: link with -Wl,--high-entropy-va)" \
         NX_COMPAT '^\s+NX_COMPAT$' "no NX_COMPAT (no DEP: link with -Wl,--nxcompat)" \
         relocations '^Entry 5 [0-9a-f]+ 0*[1-9a-f][0-9a-f]* Base Relocation Directory' \
         "no base relocations (Windows cannot move it, whatever DYNAMIC_BASE says)")
+    case $(awk '$1 == "Magic" { print $2 }' <<<"$headers") in
+        020b) table+=$'\n'$(printf '%s\t%s\t%s' HIGH_ENTROPY_VA '^\s+HIGH_ENTROPY_VA$' \
+            "no HIGH_ENTROPY_VA (ASLR below 4 GiB only: link with -Wl,--high-entropy-va)") ;;
+        010b) table+=$'\n'$(printf '%s\t%s\t%s\n' \
+            LARGE_ADDRESS_AWARE '^\s+large address aware$' \
+            "not large-address aware (2 GiB of addresses only: link with -Wl,--large-address-aware)" \
+            NO_SEH '^\s+NO_SEH$' \
+            "no NO_SEH (with no SafeSEH table, any handler it registers could be called: link with -Wl,--no-seh)") ;;
+        *) fail "$name" "neither a 32-bit (PE32) nor a 64-bit (PE32+) program"; return ;;
+    esac
     check "$name" "$headers" <<<"$table"
     # (grep -c reads to the end: objdump is never cut off by a closed pipe.)
     if [ "$("$objdump" -t "$program" | grep -c '^\[ *[0-9]' || true)" -eq 0 ]; then
@@ -78,14 +89,26 @@ pe() {
     fi
     # Calls from the program's own functions: libssp's __stack_chk_fail_local
     # calls it too, whether anything else does or not.
-    calls=$("$objdump" -d --no-show-raw-insn "$program" | awk '
+    # (32-bit symbols carry a leading underscore.)
+    disassembly=$("$objdump" -d --no-show-raw-insn "$program")
+    calls=$(awk '
         /^[0-9a-f]+ <.*>:$/ { inside = $2 }
-        /\tcall +[0-9a-f]+ <__stack_chk_fail>$/ && inside != "<__stack_chk_fail_local>:" { calls++ }
-        END { print calls + 0 }')
+        /\tcall +[0-9a-f]+ <_?__stack_chk_fail>$/ && inside !~ /^<_?__stack_chk_fail_local>:$/ { calls++ }
+        END { print calls + 0 }' <<<"$disassembly")
     if [ "$calls" -gt 0 ]; then
         echo "ok: $name: stack protector ($calls calls of __stack_chk_fail)"
     else
         fail "$name" "no stack protector (no code calls __stack_chk_fail: compile and link with -fstack-protector-strong)"
+    fi
+    if grep -q '^\s\+NO_SEH$' <<<"$headers"; then
+        # An SEH frame is pushed by storing its address in %fs:0.
+        local frames
+        frames=$(grep -cE '[[:space:]]movl?[[:space:]]+[^,]+,%fs:0x0$' <<<"$disassembly" || true)
+        if [ "$frames" -eq 0 ]; then
+            echo "ok: $name: registers no SEH handler, as NO_SEH says"
+        else
+            fail "$name" "marked NO_SEH, yet $frames instructions register an SEH handler (store to %fs:0)"
+        fi
     fi
 }
 

@@ -5,10 +5,17 @@
 # resource EXEFILE/VERSIONHI in French (France), 0x040C. The DLLs named
 # after the program are system DLLs it must not import: it loads them when
 # it first needs them, which spares every start-up their loading.
-#   imports_test.sh OBJDUMP PROGRAM.exe [DLL...]
+#
+# And each function it imports, per DLL, is on LIST (its lines "PROGRAM DLL
+# FUNCTION" for this program), and each on LIST is imported: the committed
+# lists (imports-x86_64.txt, imports-i686.txt) keep the programs to what
+# Windows 7 SP1 has, so a new import fails here until its list is changed in
+# the same commit, after checking that Windows 7 has the function (or
+# looking it up at run time instead, with a fallback; docs/WINDOWS.md).
+#   imports_test.sh OBJDUMP PROGRAM.exe LIST [DLL...]
 set -euo pipefail
-objdump=$1 program=$2
-shift 2
+objdump=$1 program=$2 list=$3
+shift 3
 dump=$("$objdump" -p "$program")
 
 # Windows' own DLLs; anything else (libstdc++-6.dll, libgcc_s_seh-1.dll,
@@ -38,6 +45,28 @@ for dll in "$@"; do
         echo "ok: does not import $dll"
     fi
 done
+
+# Each import table entry: "DLL FUNCTION" (by name; "#N" by ordinal).
+name=$(basename "$program")
+imported=$(awk '
+    /^\tDLL Name: / { dll = $3; next }
+    /^\tvma: / && dll != "" { table = 1; next }
+    table && /^$/ { table = 0; dll = ""; next }
+    table && NF >= 3 { print dll, $3; next }
+    table && NF == 2 && $2 ~ /^<none>$/ { next }
+    table && NF == 2 { print dll, "#" $2 }' <<<"$dump" | LC_ALL=C sort -u)
+[ -n "$imported" ] || { echo "FAIL: no imported function found in $program"; exit 1; }
+[ -f "$list" ] || { echo "FAIL: no list of imports $list"; exit 1; }
+listed=$(awk -v program="$name" '$1 == program { print $2, $3 }' "$list" | LC_ALL=C sort -u)
+if [ "$imported" = "$listed" ]; then
+    echo "ok: imports the $(wc -l <<<"$imported") functions on $(basename "$list"), and no other"
+else
+    echo "FAIL: $name's imports are not those on $list (- listed only, + imported only):"
+    diff <([ -z "$listed" ] || echo "$listed") <(echo "$imported") | sed -n 's/^</  -/p; s/^>/  +/p' || true
+    echo "  A function that Windows 7 SP1 lacks is looked up at run time, with a fallback;"
+    echo "  any other new one goes on the list in the same commit (docs/WINDOWS.md)."
+    status=1
+fi
 
 # The resource directory: type EXEFILE, name VERSIONHI, language 0x040C.
 resources=$(sed -n '/The .rsrc Resource Directory section/,/String table/p' <<<"$dump")

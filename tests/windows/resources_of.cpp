@@ -50,17 +50,18 @@ std::uint32_t read32(const std::uint8_t *bytes)
     return value;
 }
 
+// A function, not a lambda: 32-bit Windows calls it as stdcall (CALLBACK).
+BOOL CALLBACK addName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR into)
+{
+    reinterpret_cast<std::vector<std::wstring> *>(into)->push_back(
+        IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<std::uintptr_t>(name)) : name);
+    return TRUE;
+}
+
 std::vector<std::wstring> namesOf(HMODULE module, LPCWSTR type)
 {
     std::vector<std::wstring> names;
-    ::EnumResourceNamesW(
-        module, type,
-        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR into) -> BOOL {
-            reinterpret_cast<std::vector<std::wstring> *>(into)->push_back(
-                IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<std::uintptr_t>(name)) : name);
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&names));
+    ::EnumResourceNamesW(module, type, addName, reinterpret_cast<LONG_PTR>(&names));
     return names;
 }
 

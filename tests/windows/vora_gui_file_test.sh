@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# vora_gui.exe is one file of under 2 MiB once stripped, and carries what the
+# vora_gui.exe is one small file once stripped (under LIMIT bytes), and carries what the
 # window needs, read as Windows reads it (resources_of.exe under Wine): its
 # version, a manifest asking for the common controls 6, per-monitor DPI
 # awareness and long paths, the icon at 16 to 256 pixels, the previews and
 # the glyph as bitmaps, the banner's 40 frames of 60 ms, and the payload.
-#   vora_gui_file_test.sh STRIP VORA_GUI.exe RESOURCES_OF.exe WINE_SH WINE_FOLDER SCRATCH
+#   vora_gui_file_test.sh STRIP VORA_GUI.exe RESOURCES_OF.exe WINE_SH WINE_FOLDER SCRATCH LIMIT
 set -euo pipefail
-strip=$1 program=$2 resources_of=$3 wine_sh=$4 wine_folder=$5 scratch=$6/vora_gui_file
+strip=$1 program=$2 resources_of=$3 wine_sh=$4 wine_folder=$5 scratch=$6/vora_gui_file limit=$7
 rm -rf "$scratch"
 mkdir -p "$scratch"
 trap 'rm -rf "$scratch"' EXIT
@@ -17,8 +17,8 @@ expect() { # WHAT EXPECTED FOUND
 
 "$strip" -o "$scratch/vora_gui.exe" "$program"
 size=$(stat -c %s "$scratch/vora_gui.exe")
-if [ "$size" -lt 2097152 ]; then echo "ok: $size bytes stripped, under 2 MiB"; else
-    echo "FAIL: $size bytes stripped, 2 MiB (2097152 bytes) or more"; status=1; fi
+if [ "$size" -lt "$limit" ]; then echo "ok: $size bytes stripped, under $limit"; else
+    echo "FAIL: $size bytes stripped, $limit bytes or more"; status=1; fi
 
 bash "$wine_sh" "$wine_folder" "$resources_of" "Z:${scratch//\//\\}\\vora_gui.exe" | tr -d '\r' >"$scratch/resources"
 cat "$scratch/resources" | cut -c1-160

@@ -12,6 +12,7 @@
 #include "platform/FileStream.h"
 #include "platform/PrivateFolder.h"
 #include "platform/StreamError.h"
+#include "platform/SystemFunctionWin32.h"
 #include "platform/Utf16Win32.h"
 #include "PayloadResource.h"
 #include "Sandbox.h"
@@ -23,8 +24,10 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace conversion;
 using platform::FileStream;
@@ -158,18 +161,39 @@ TEST_F(WindowsEngine, WhatIsNoFileIsRefusedAtOnce)
         EXPECT_EQ(error.rfind("Cannot open file \"CON\". ", 0), 0u) << error;
 }
 
+// A file over 2 MiB is refused at Open and at the write, and left as it
+// was; so is one past 2 and 4 GiB (sparse here), whose length a 32-bit
+// program must not cut to 31 or 32 bits: the last one would pass for an
+// image of 1.25 MiB.
 TEST_F(WindowsEngine, AFileOverTwoMebibytesIsRefused)
 {
     const std::string path = work("big.bin");
-    const Bytes big = testfiles::recognizedImage(kFirmwareImageCapacity + 1);
-    writeAll(path, big);
-    EXPECT_EQ(loadError(path), "Cannot open file \"" + path +
-                                   "\". It is 2097153 bytes long, more than the 2 MiB (2097152 bytes) of a firmware "
-                                   "image");
-    EXPECT_EQ(writeError(path), "Cannot write to \"" + path +
-                                    "\". It is no longer the firmware image that was opened: it was changed or "
-                                    "replaced since. Nothing was written; open the image again.");
-    EXPECT_TRUE(readAll(path) == big);
+    for (const std::uint64_t length :
+         {std::uint64_t{kFirmwareImageCapacity} + 1, (std::uint64_t{1} << 31) + 1, (std::uint64_t{1} << 32) + 0x140000}) {
+        SCOPED_TRACE(length);
+        const Bytes start = testfiles::recognizedImage(kFirmwareImageCapacity);
+        {
+            FileStream file(path, OpenMode::CreateOrTruncate);
+            file.write(start.data(), start.size());
+            file.truncate(length);
+            file.close();
+        }
+        EXPECT_EQ(loadError(path), "Cannot open file \"" + path + "\". It is " + std::to_string(length) +
+                                       " bytes long, more than the 2 MiB (2097152 bytes) of a firmware image");
+        {
+            FileStream file(path, OpenMode::ReadExisting);
+            EXPECT_FALSE(IdentifyFirmware(file));
+        }
+        EXPECT_EQ(writeError(path), "Cannot write to \"" + path +
+                                        "\". It is no longer the firmware image that was opened: it was changed or "
+                                        "replaced since. Nothing was written; open the image again.");
+        FileStream file(path, OpenMode::ReadExisting);
+        EXPECT_EQ(file.size(), length);
+        Bytes head(start.size());
+        file.read(head.data(), head.size());
+        EXPECT_TRUE(head == start);
+    }
+    ::DeleteFileW(platform::win32Path(path).c_str());
 }
 
 // Another file renamed over the image between Open and the write (as an
@@ -315,6 +339,40 @@ TEST(WindowsSystemReason, IsTheSystemsSentence)
 
 // The payload is a resource of the executable: type "EXEFILE", name
 // "VERSIONHI", French (France), found whatever the case of the names.
+// The DLLs loaded when first needed come from the system's folder, by the
+// search flag and by the full path that stands in for it on a Windows 7
+// without KB2533623; a DLL the system lacks is null either way.
+TEST(WindowsSystemDll, BothRoutesLoadTheSystemsOwnCopy)
+{
+    std::vector<std::wstring> systemFolders;
+    for (const auto folderOf : {::GetSystemDirectoryW, ::GetSystemWow64DirectoryW}) {
+        wchar_t folder[MAX_PATH];
+        const UINT length = folderOf(folder, MAX_PATH);
+        if (length > 0 && length < MAX_PATH) // no WOW64 folder on 32-bit Windows
+            systemFolders.push_back(std::wstring(folder, length) + L"\\");
+    }
+    ASSERT_FALSE(systemFolders.empty());
+    const struct {
+        const char *route;
+        HMODULE (*load)(const wchar_t *);
+    } routes[] = {{"search flag", platform::systemDll}, {"full path", platform::systemDllByPath}};
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.route);
+        const HMODULE module = route.load(L"comdlg32.dll");
+        ASSERT_NE(module, nullptr);
+        EXPECT_NE(::GetProcAddress(module, "GetOpenFileNameW"), nullptr);
+        wchar_t name[MAX_PATH];
+        const DWORD length = ::GetModuleFileNameW(module, name, MAX_PATH);
+        ASSERT_GT(length, 0u);
+        const std::wstring file(name, length);
+        EXPECT_TRUE(std::any_of(systemFolders.begin(), systemFolders.end(), [&](const std::wstring &folder) {
+            return ::CompareStringOrdinal(file.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                                          static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
+        })) << platform::toUtf8(file);
+        EXPECT_EQ(route.load(L"vora_no_such_system.dll"), nullptr);
+    }
+}
+
 TEST(WindowsResource, ThePayloadIsAResourceOfTheExecutable)
 {
     const HRSRC french = ::FindResourceExW(nullptr, L"EXEFILE", L"VERSIONHI", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH));

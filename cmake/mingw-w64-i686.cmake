@@ -1,0 +1,3 @@
+# The cross build for 32-bit Windows (cmake/mingw-w64.cmake).
+set(CMAKE_SYSTEM_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
