@@ -68,6 +68,17 @@ else
     status=1
 fi
 
+# Windows refuses to start a program that asks for a newer subsystem than
+# its own: Windows 7 is 6.1.
+subsystem=$(awk '$1 == "MajorSubsystemVersion" { major = $2 } $1 == "MinorSubsystemVersion" { minor = $2 }
+    END { print major "." minor }' <<<"$dump")
+if [[ $subsystem =~ ^([0-9]+)\.([0-9]+)$ ]] && (( BASH_REMATCH[1] * 100 + BASH_REMATCH[2] <= 601 )); then
+    echo "ok: asks for subsystem $subsystem, which Windows 7 (6.1) runs"
+else
+    echo "FAIL: asks for subsystem '$subsystem', newer than Windows 7's 6.1"
+    status=1
+fi
+
 # The resource directory: type EXEFILE, name VERSIONHI, language 0x040C.
 resources=$(sed -n '/The .rsrc Resource Directory section/,/String table/p' <<<"$dump")
 for expected in 'name: .*EXEFILE' 'name: .*VERSIONHI' 'ID: 0x00040c'; do
