@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The release: the .deb (a Release build of its own in build-pkg/, cpack -G
-# DEB), the Windows zip (vora_gui.exe and vora_brand.exe from a Release
-# cross build in build-win-pkg/, with packaging/windows/README.txt and
-# LICENSE) and the web zip (the page's static files, from a web build in
-# build-web-pkg/), copied with their SHA256SUMS into build-release/. Prints
-# the paths of the four files. Fails, naming the program and what it lacks,
+# DEB), the two Windows zips, for 64-bit and for 32-bit Windows (vora_gui.exe
+# and vora_brand.exe from Release cross builds in build-win-pkg/ and
+# build-win32-pkg/, with packaging/windows/README.txt and LICENSE) and the web
+# zip (the page's static files, from a web build in build-web-pkg/), copied
+# with their SHA256SUMS into build-release/. Prints the paths of the five
+# files. Fails, naming the program and what it lacks,
 # when a program is built without its platform's exploit mitigations
 # (tests/hardening/).
 # Set VORA_SCREENSHOT_URL to the https address where docs/screenshot.png is
@@ -27,7 +28,7 @@ export SOURCE_DATE_EPOCH
 # The modes of the files the builds write do not follow the caller's umask.
 umask 022
 
-rm -rf build-pkg build-win-pkg build-release
+rm -rf build-pkg build-win-pkg build-win32-pkg build-release
 cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVORA_BUILD_BENCHMARKS=OFF \
     -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON \
     -DVORA_SCREENSHOT_URL="${VORA_SCREENSHOT_URL:-}" >/dev/null
@@ -48,35 +49,47 @@ hardening_check build-pkg/hardening.log tests/hardening/program_test.sh \
     build-pkg/deb-contents/usr/bin/vora_gui build-pkg/deb-contents/usr/bin/vora_brand
 hardening_check build-pkg/flags.log tests/hardening/compile_flags_test.sh build-pkg/compile_commands.json
 
-# The payload comes from build-pkg's generator, and the window's pictures
-# from its make_dib, so no Wine is needed here.
-bash scripts/configure-windows.sh build-win-pkg build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON >/dev/null
-cmake --build build-win-pkg -j"$(nproc)" --target vora_gui vora_brand
-# Before they are stripped: the stack protector is seen by the symbols.
-hardening_check build-win-pkg/hardening.log tests/hardening/program_test.sh --objdump x86_64-w64-mingw32-objdump \
-    build-win-pkg/app_win32/vora_gui.exe build-win-pkg/cli/vora_brand.exe
-hardening_check build-win-pkg/flags.log tests/hardening/compile_flags_test.sh build-win-pkg/compile_commands.json
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win-pkg/CMakeCache.txt)
-name=vora_gui-$version-windows-x86_64
-staging=build-win-pkg/zip/$name
-mkdir -p "$staging"
-x86_64-w64-mingw32-strip -o "$staging/vora_gui.exe" build-win-pkg/app_win32/vora_gui.exe
-x86_64-w64-mingw32-strip -o "$staging/vora_brand.exe" build-win-pkg/cli/vora_brand.exe
-# The README of the people who run the programs, with Windows' line ends,
-# naming the version and the commit it was built from.
+# The Windows zips, vora_gui-VERSION-windows-ARCH.zip for 64-bit (x86_64)
+# and 32-bit (x86) Windows, each from a cross build of its own in
+# build-win-pkg/ or build-win32-pkg/. The payload comes from build-pkg's
+# generator, and the window's pictures from its make_dib, so no Wine is
+# needed here.
+windows_zip() { # folder architecture zip-architecture windows: prints the zip's path
+    local build=$1 arch=$2 zip_arch=$3 windows=$4 version name staging
+    bash scripts/configure-windows.sh --arch "$arch" "$build" build-pkg -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DVORA_REQUIRE_ALL_PARTS=ON -DVORA_REPRODUCIBLE=ON >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target vora_gui vora_brand >&2
+    # Before they are stripped: the stack protector is seen by the symbols.
+    hardening_check "$build/hardening.log" tests/hardening/program_test.sh --objdump "$arch-w64-mingw32-objdump" \
+        "$build/app_win32/vora_gui.exe" "$build/cli/vora_brand.exe"
+    hardening_check "$build/flags.log" tests/hardening/compile_flags_test.sh "$build/compile_commands.json"
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    name=vora_gui-$version-windows-$zip_arch
+    staging=$build/zip/$name
+    mkdir -p "$staging"
+    "$arch-w64-mingw32-strip" -o "$staging/vora_gui.exe" "$build/app_win32/vora_gui.exe"
+    "$arch-w64-mingw32-strip" -o "$staging/vora_brand.exe" "$build/cli/vora_brand.exe"
+    # The README of the people who run the programs, with Windows' line ends,
+    # naming the version, the Windows it is for and the commit it was built
+    # from.
+    sed -e "s/@VERSION@/$version/" -e "s/@COMMIT@/$commit/" -e "s/@WINDOWS@/$windows/" -e 's/$/\r/' \
+        packaging/windows/README.txt >"$staging/README.txt"
+    cp LICENSE "$staging/"
+    chmod 755 "$staging" "$staging"/*.exe
+    chmod 644 "$staging/README.txt" "$staging/LICENSE"
+    # The files (no folder entry, which would add them twice) in a fixed order.
+    # cmake -E tar writes each file's access and change times and its modified
+    # time in the local time zone: strip-nondeterminism sets them all to the
+    # commit's time.
+    (cd "$build/zip" && find "$name" -type f | LC_ALL=C sort >members &&
+        cmake -E tar cf "$name.zip" --format=zip --files-from=members)
+    strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "$build/zip/$name.zip" >/dev/null
+    echo "$build/zip/$name.zip"
+}
 commit=$(git rev-parse HEAD 2>/dev/null || echo "(unknown)")
-sed -e "s/@VERSION@/$version/" -e "s/@COMMIT@/$commit/" -e 's/$/\r/' packaging/windows/README.txt >"$staging/README.txt"
-cp LICENSE "$staging/"
-chmod 755 "$staging" "$staging"/*.exe
-chmod 644 "$staging/README.txt" "$staging/LICENSE"
-# The files (no folder entry, which would add them twice) in a fixed order.
-# cmake -E tar writes each file's access and change times and its modified
-# time in the local time zone: strip-nondeterminism sets them all to the
-# commit's time.
-(cd build-win-pkg/zip && find "$name" -type f | LC_ALL=C sort >members &&
-    cmake -E tar cf "$name.zip" --format=zip --files-from=members)
-strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "build-win-pkg/zip/$name.zip" >/dev/null
+zip_64=$(windows_zip build-win-pkg x86_64 x86_64 64-bit)
+zip_32=$(windows_zip build-win32-pkg i686 x86 32-bit)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-pkg/CMakeCache.txt)
 
 # The web edition's zip: the page's files (build-web-pkg/web/site/) from a
 # Release web build whose payload is build-pkg's.
@@ -95,7 +108,7 @@ find "build-web-pkg/zip/$web_name" -type d -exec chmod 755 {} + && find "build-w
 strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "build-web-pkg/zip/$web_name.zip" >/dev/null
 
 mkdir build-release
-cp "${debs[0]}" "build-win-pkg/zip/$name.zip" build-release/
+cp "${debs[0]}" "$zip_64" "$zip_32" build-release/
 cp "build-web-pkg/zip/$web_name.zip" build-release/
 (cd build-release && sha256sum -- *.deb *.zip >SHA256SUMS)
 realpath build-release/*.deb build-release/*.zip build-release/SHA256SUMS

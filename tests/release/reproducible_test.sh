@@ -3,7 +3,7 @@
 # commit at different paths, the second with another umask, HOME, time zone,
 # language (German, from a locale made here; the caller's own settings are
 # dropped) and user, and neither with ccache; then compares the files byte
-# for byte: the .deb, the zips (Windows, web) and each file in them, and
+# for byte: the .deb, the zips (Windows 64- and 32-bit, web) and each file in them, and
 # SHA256SUMS. On a difference diffoscope shows where. What is built is the
 # commit, as in a clean clone: changes not committed play no part.
 #
@@ -72,7 +72,7 @@ compare() { # what first second
         fail=1
     fi
 }
-for kind in '*.deb' '*-windows-*.zip' '*-web.zip' SHA256SUMS; do
+for kind in '*.deb' '*-windows-x86_64.zip' '*-windows-x86.zip' '*-web.zip' SHA256SUMS; do
     # shellcheck disable=SC2206 # the pattern is meant to expand here
     first=($a/$kind) second=($b/$kind)
     if [ ${#first[@]} -ne 1 ] || [ ! -f "${first[0]}" ] || [ ${#second[@]} -ne 1 ] || [ ! -f "${second[0]}" ] ||
