@@ -110,5 +110,7 @@ strip-nondeterminism --type zip --timestamp "$SOURCE_DATE_EPOCH" "build-web-pkg/
 mkdir build-release
 cp "${debs[0]}" "$zip_64" "$zip_32" build-release/
 cp "build-web-pkg/zip/$web_name.zip" build-release/
-(cd build-release && sha256sum -- *.deb *.zip >SHA256SUMS)
+# In byte order: the shell's own sorting of *.zip follows the language
+# (x86 before x86_64 in one, after it in another).
+(cd build-release && printf '%s\n' *.deb *.zip | LC_ALL=C sort | xargs -d '\n' sha256sum -- >SHA256SUMS)
 realpath build-release/*.deb build-release/*.zip build-release/SHA256SUMS
