@@ -52,8 +52,9 @@ declare -A groups=(
     # The page's tests, benchmark and screenshot: a headless browser.
     [browser]="chromium"
 )
-# Installed without what they merely recommend (Wine's desktop integration; for the window, GTK's platform theme and OpenGL's
-# headers, which it does not use; for Weston and diffoscope, the desktop and
+# Installed without what they merely recommend (Wine's desktop
+# integration; for the window, GTK's platform theme and OpenGL's headers,
+# which it does not use; for Weston and diffoscope, the desktop and
 # the many format tools they suggest; for Emscripten, numpy and d3; for
 # Chromium, its desktop helpers).
 lean_groups=" window windows wine package-checks web browser "

@@ -46,15 +46,14 @@ for dll in "$@"; do
     fi
 done
 
-# Each import table entry: "DLL FUNCTION" (by name; "#N" by ordinal).
+# Each import table entry, "address hint name" (or "address ordinal <none>"
+# by ordinal), as "DLL FUNCTION" (or "DLL #ORDINAL").
 name=$(basename "$program")
 imported=$(awk '
     /^\tDLL Name: / { dll = $3; next }
     /^\tvma: / && dll != "" { table = 1; next }
     table && /^$/ { table = 0; dll = ""; next }
-    table && NF >= 3 { print dll, $3; next }
-    table && NF == 2 && $2 ~ /^<none>$/ { next }
-    table && NF == 2 { print dll, "#" $2 }' <<<"$dump" | LC_ALL=C sort -u)
+    table && NF >= 3 { print dll, ($3 == "<none>" ? "#" $2 : $3) }' <<<"$dump" | LC_ALL=C sort -u)
 [ -n "$imported" ] || { echo "FAIL: no imported function found in $program"; exit 1; }
 [ -f "$list" ] || { echo "FAIL: no list of imports $list"; exit 1; }
 listed=$(awk -v program="$name" '$1 == program { print $2, $3 }' "$list" | LC_ALL=C sort -u)
