@@ -149,8 +149,7 @@ struct BrandControls {
     Control action; // converts to the brand, as the change command does for the checked one
 };
 
-// The brands in screen order: their selectors left to right, which is also
-// the order in which the change command looks for the checked one.
+// The brands in screen order: their selectors left to right.
 inline constexpr std::array<BrandControls, conversion::kBrandCatalogue.size()> kBrandControls = {{
     {conversion::Brand::Samsat, Control::RadioButton1, Control::Image3, Control::BitBtn2},
     {conversion::Brand::FTE, Control::RadioButton2, Control::Image2, Control::BitBtn4},
