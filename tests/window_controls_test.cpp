@@ -101,6 +101,16 @@ TEST(WindowControls, EveryControlIsBuiltOnceInTheTablesOrderIntoTheMemberOfItsNa
                                                         "RadioButton5", "BitBtn5", "Edit1"}));
 }
 
+TEST(WindowControls, TheOpenButtonStartsWithTheKeyboardAndTheChangeButtonAloneHasATip)
+{
+    EXPECT_EQ(window::kStartFocus, Control::BitBtn5);
+    for (const window::ControlEntry &entry : window::kControls)
+        EXPECT_EQ(entry.tip, entry.control == Control::SpeedButton1 ? Text::ChangeButtonTip : Text::None) << entry.name;
+    EXPECT_EQ(controlEntry(Control::BitBtn5).command, window::Command::Open);
+    EXPECT_EQ(controlEntry(Control::SpeedButton1).command, window::Command::Change);
+    EXPECT_EQ(controlEntry(Control::Panel1).command, window::Command::None);
+}
+
 TEST(WindowControls, TheWin32IdentifiersComeFromTheTableAndLeaveEnterAndEscAlone)
 {
     std::set<int> ids;
