@@ -73,11 +73,9 @@ struct NamedMember {
     std::string_view name;
 };
 struct NamedForm {
-    NamedMember Panel1{"Panel1"}, RadioButton1{"RadioButton1"}, RadioButton2{"RadioButton2"},
-        RadioButton3{"RadioButton3"}, RadioButton4{"RadioButton4"}, RadioButton5{"RadioButton5"},
-        SpeedButton1{"SpeedButton1"}, BitBtn5{"BitBtn5"}, Edit1{"Edit1"}, Image1{"Image1"}, Image2{"Image2"},
-        Image3{"Image3"}, Image4{"Image4"}, Image5{"Image5"}, Image6{"Image6"}, BitBtn1{"BitBtn1"}, BitBtn2{"BitBtn2"},
-        BitBtn3{"BitBtn3"}, BitBtn4{"BitBtn4"}, BitBtn6{"BitBtn6"};
+#define VORA_NAMED_MEMBER(name, ...) NamedMember name{#name};
+    VORA_WINDOW_CONTROLS(VORA_NAMED_MEMBER)
+#undef VORA_NAMED_MEMBER
 };
 
 TEST(WindowControls, EveryControlIsBuiltOnceInTheTablesOrderIntoTheMemberOfItsName)
