@@ -122,8 +122,8 @@ QImage drawBannerFrame(int frame)
 }
 
 // ---------------------------------------------------------------------------
-// Floppy disk glyph, at the window's glyph size (28x24), drawn pixel by
-// pixel so it stays crisp.
+// Floppy disk glyph, at the window's glyph size (window/WindowLayout.h), drawn
+// pixel by pixel so it stays crisp.
 
 QImage drawFloppy()
 {
