@@ -54,6 +54,7 @@ the version@2\.0\.0\.0|vora_gui 2\.0@packaging/man/vora_(gui|brand).1|window/tra
 the icon sizes@16 32 48@resources/CMakeLists.txt
 the search of the picture folder@pictures/window/\*@resources/CMakeLists.txt
 the glyph's size@28, 24|28x24@window/WindowLayout.h
+the brands' names@"(Samsat|DigiClass|Starnet)"@conversion/BrandCatalogue.h|window/translations/(fr|ar).po
 the brand count@kBrandBlockCount = |std::array<Brand(Entry)?, 5>@conversion/FirmwareLayout.h
 the change button's tool tip@ChangeButtonTip@window/WindowControls.h|window/WindowTexts.h|window/translations/(fr|ar).po
 the controls, as members of a view@RadioButton2 = nullptr@
