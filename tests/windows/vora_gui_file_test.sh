@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vora_gui.exe is one small file once stripped (under LIMIT bytes), and carries what the
 # window needs, read as Windows reads it (resources_of.exe under Wine): its
-# version, a manifest asking for the common controls 6, per-monitor DPI
+# version, a manifest naming its processor and asking for the common controls 6, per-monitor DPI
 # awareness and long paths, the icon at 16 to 256 pixels, the previews and
 # the glyph as bitmaps, the banner's 40 frames of 60 ms, and the payload.
 #   vora_gui_file_test.sh STRIP VORA_GUI.exe RESOURCES_OF.exe WINE_SH WINE_FOLDER SCRATCH LIMIT
@@ -33,6 +33,15 @@ for wanted in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' '>Per
     if grep -qE "$wanted" <<<"$manifest"; then echo "ok: the manifest has $wanted"; else
         echo "FAIL: the manifest lacks $wanted"; status=1; fi
 done
+# The program's own identity names its processor (the common controls' says "*").
+pe=$(od -An -tu4 -j60 -N4 "$scratch/vora_gui.exe" | tr -d ' ')
+case $(od -An -tx2 -j$((pe + 4)) -N2 "$scratch/vora_gui.exe" | tr -d ' ') in
+    8664) processor=amd64 ;;
+    014c) processor=x86 ;;
+    *) processor="an unknown machine" ;;
+esac
+expect "the manifest's processor" "processorArchitecture=\"$processor\"" \
+    "$(grep -o 'processorArchitecture="[^"]*"' <<<"$manifest" | head -1)"
 expect "icon sizes" "16 32 48 256" "$(grep '^icon: ' "$scratch/resources" | sed 's/^icon: //' | sort -n | tr '\n' ' ' | sed 's/ $//')"
 for picture in SAMSAT FTE STARSAT DIGICLASS STARNET; do
     found=$(line "bitmap $picture")
