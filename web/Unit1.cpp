@@ -34,9 +34,9 @@ EM_ASYNC_JS(int, pageConfirm, (const char *text), { return 1 + await Module.page
 
 EM_ASYNC_JS(void, pageShowError, (const char *text), { await Module.page.showError(UTF8ToString(text)); });
 
-// "" when the converted image at `path` reached the user's file (or was
-// offered as a download); else "<failure>\n<the browser's reason>", the
-// failure one of those that deliveryFailure knows.
+// "" when the converted image at `path` was offered as a download (or, for a
+// file the user granted, was written into it by the engine already); else
+// "download\n<the browser's reason>".
 EM_ASYNC_JS(char *, pageDeliver, (const char *path), {
     return allocateUTF8(await Module.page.deliver(UTF8ToString(path)));
 });
@@ -77,17 +77,12 @@ platform::Description cannotRead(const std::string &name, const std::string &rea
                             : platform::textBlank("reason", reason)}};
 }
 
-// A failure of the page's delivery of a converted image.
+// A failure of the page's delivery of a converted image (a download: a file
+// the user granted was written in place by the engine already).
 platform::Description deliveryFailure(const std::string &failure, const std::string &name, const std::string &reason)
 {
-    const std::pair<std::string_view, Text> texts[] = {
-        {"not-allowed", Text::WriteNotAllowed}, {"changed", Text::ChangedSinceOpened},
-        {"write", Text::WriteFailed},           {"put-back", Text::ReadBackPutBack},
-        {"damaged", Text::ReadBackMayBeDamaged}, {"download", Text::DownloadFailed},
-    };
-    for (const auto &[code, text] : texts)
-        if (code == failure)
-            return failureOf(text, name, reason);
+    if (failure == "download")
+        return failureOf(Text::DownloadFailed, name, reason);
     throw std::logic_error("the page reported an unknown failure: " + failure);
 }
 
