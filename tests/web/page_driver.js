@@ -1,0 +1,130 @@
+'use strict';
+// What the page's test files beside page_test.js share: the browser and the
+// site's server for one file's cases, images and vora_brand's conversions of
+// them, and a page driven as a person would (clicks at the controls' places,
+// keys, the boxes). Environment as for page_test.js: VORA_WEB_SITE,
+// VORA_BRAND, IMAGE_TOOL, VORA_WEB_SCRATCH (this test file's folder).
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { Browser } = require('./browser.js');
+const { serve } = require('./server.js');
+
+const scratch = process.env.VORA_WEB_SCRATCH;
+let serial = 0;
+
+// Starts the browser and the server in an empty scratch folder; stop() ends both and empties it.
+async function startSession() {
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const server = await serve(process.env.VORA_WEB_SITE);
+  const browser = await Browser.start(scratch);
+  return {
+    server,
+    browser,
+    async stop() {
+      await browser.close();
+      await server.close();
+      fs.rmSync(scratch, { recursive: true, force: true });
+    },
+  };
+}
+
+function folder(name) {
+  const made = path.join(scratch, `${name}-${++serial}`);
+  fs.mkdirSync(made, { recursive: true });
+  return made;
+}
+
+// The Linux build's programs stage what they stage in the scratch folder too.
+const inScratch = () => ({ env: { ...process.env, TMPDIR: scratch } });
+
+// An image of `length` bytes made from `seed` by image_tool.
+function makeImage(seed, length = 2097152) {
+  const file = path.join(folder('image'), 'receiver.bin');
+  execFileSync(process.env.IMAGE_TOOL, ['make', file, String(length), String(seed)], inScratch());
+  return fs.readFileSync(file);
+}
+
+// What `vora_brand convert --brand <brand> --output` writes for `image`.
+function converted(image, brand) {
+  const where = folder('expected');
+  fs.writeFileSync(path.join(where, 'in.bin'), image);
+  execFileSync(process.env.VORA_BRAND, ['convert', '--brand', brand, '--output', path.join(where, 'out.bin'),
+    path.join(where, 'in.bin')], inScratch());
+  return fs.readFileSync(path.join(where, 'out.bin'));
+}
+
+// Resolves, in the page, when `condition` holds; looked at again on every change of the page.
+const until = (condition) => `new Promise((resolve) => {
+  const holds = () => { try { return (${condition}); } catch (error) { return false; } };
+  if (holds()) return resolve(true);
+  const watch = new MutationObserver(() => { if (holds()) { watch.disconnect(); resolve(true); } });
+  watch.observe(document, { subtree: true, childList: true, attributes: true });
+})`;
+
+// The page at `url`, in English, with `script` run before the page's own; the
+// page's failures are told on the test's output.
+async function openPage(browser, url, script = '') {
+  const page = await browser.newPage();
+  const { userAgent } = await browser.send('Browser.getVersion');
+  await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: 'en-US,en' });
+  await page.send('Page.enable');
+  await page.send('Runtime.enable');
+  page.on('Runtime.exceptionThrown', ({ exceptionDetails }) => console.error('in the page:',
+    exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
+  if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+  const loaded = new Promise((resolve) => { const stop = page.on('Page.loadEventFired', () => { stop(); resolve(); }); });
+  await page.send('Page.navigate', { url });
+  await loaded;
+  await page.evaluate(until("document.documentElement.dataset.ready === 'true'"));
+  return page;
+}
+
+async function closePage(browser, page) {
+  await browser.send('Target.closeTarget', { targetId: page.targetId });
+  await browser.send('Target.disposeBrowserContext', { browserContextId: page.contextId });
+}
+
+async function click(page, id) {
+  const [x, y] = await page.evaluate(`(() => {
+    const box = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  })()`);
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+}
+
+async function pressEnter(page) {
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+}
+
+// The box that is up, once it is: its kind and text.
+async function box(page) {
+  await page.evaluate(until("document.querySelector('dialog.box[open]')"));
+  return page.evaluate(`(() => {
+    const box = document.querySelector('dialog.box[open]');
+    return { kind: box.className.replace('box ', ''), text: box.querySelector('.text').firstChild.textContent };
+  })()`);
+}
+
+// Waits for the window to take events again: the program's call has ended.
+async function idle(page) {
+  await page.evaluate(until("!document.getElementById('Form1').inert"));
+}
+
+// Chooses `selector`, clicks the change button and answers Yes (the focused button).
+async function changeTo(page, selector) {
+  await click(page, selector);
+  await idle(page);
+  await click(page, 'SpeedButton1');
+  const question = await box(page);
+  if (question.text !== 'Do You Want To Change?') throw new Error(`not the confirmation: ${question.text}`);
+  await pressEnter(page);
+}
+
+module.exports = {
+  startSession, folder, makeImage, converted, until, openPage, closePage, click, pressEnter, box, idle, changeTo,
+};
