@@ -3,7 +3,7 @@
 # offscreen, and the tests that need a real X server start their own Xvfb.
 # Then the Windows programs, cross-built with MinGW-w64 into build-win/, and
 # their tests under Wine (in a Wine prefix inside build-win/). Then the web
-# edition in build-web/ and its tests in a headless Chromium. Then the
+# edition in build-web/ and its tests in headless Chromium and Firefox. Then the
 # release, built twice from clones of the last commit and compared byte for
 # byte (tests/release/reproducible_test.sh). Then the instrumented build
 # (build-asan/): every test again under AddressSanitizer and
@@ -47,7 +47,7 @@ echo "== Windows (MinGW-w64 cross build, tests under Wine)"
 stage "Windows build" windows_build
 stage "Windows tests" run_tests build-win
 
-echo "== The web edition (WebAssembly), its tests in a headless Chromium"
+echo "== The web edition (WebAssembly), its tests in headless Chromium and Firefox"
 stage "web build" bash scripts/build-web.sh
 stage "web tests" run_tests build-web
 

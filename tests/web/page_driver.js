@@ -14,17 +14,18 @@ const { serve } = require('./server.js');
 const scratch = process.env.VORA_WEB_SCRATCH;
 let serial = 0;
 
-// Starts the browser and the server in an empty scratch folder; stop() ends both and empties it.
-async function startSession() {
+// Starts the server, and Chromium unless `chromium` is false, in an empty
+// scratch folder; stop() ends both and empties it.
+async function startSession({ chromium = true } = {}) {
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(scratch, { recursive: true });
   const server = await serve(process.env.VORA_WEB_SITE);
-  const browser = await Browser.start(scratch);
+  const browser = chromium ? await Browser.start(scratch) : null;
   return {
     server,
     browser,
     async stop() {
-      await browser.close();
+      if (browser) await browser.close();
       await server.close();
       fs.rmSync(scratch, { recursive: true, force: true });
     },
@@ -40,12 +41,15 @@ function folder(name) {
 // The Linux build's programs stage what they stage in the scratch folder too.
 const inScratch = () => ({ env: { ...process.env, TMPDIR: scratch } });
 
-// An image of `length` bytes made from `seed` by image_tool.
-function makeImage(seed, length = 2097152) {
-  const file = path.join(folder('image'), 'receiver.bin');
+// An image of `length` bytes made from `seed` by image_tool, in a file
+// named `name`: the file's path and its bytes.
+function makeImageFile(seed, name = 'receiver.bin', length = 2097152) {
+  const file = path.join(folder('image'), name);
   execFileSync(process.env.IMAGE_TOOL, ['make', file, String(length), String(seed)], inScratch());
-  return fs.readFileSync(file);
+  return { file, bytes: fs.readFileSync(file) };
 }
+
+const makeImage = (seed, length = 2097152) => makeImageFile(seed, 'receiver.bin', length).bytes;
 
 // What `vora_brand convert --brand <brand> --output` writes for `image`.
 function converted(image, brand) {
@@ -125,6 +129,24 @@ async function changeTo(page, selector) {
   await pressEnter(page);
 }
 
+// The words of a catalogue (window/translations/CODE.po, VORA_CATALOGUES),
+// by the text's name: what the page must show in that language.
+function catalogue(code) {
+  const words = new Map();
+  const unquoted = (line) => JSON.parse(line.slice(line.indexOf('"')));
+  let context = null;
+  let field = null;
+  for (const line of fs.readFileSync(path.join(process.env.VORA_CATALOGUES, `${code}.po`), 'utf8').split('\n')) {
+    if (line.startsWith('msgctxt ')) [context, field] = [unquoted(line), 'context'];
+    else if (line.startsWith('msgstr ')) {
+      field = 'msgstr';
+      if (context !== null) words.set(context, unquoted(line));
+    } else if (line.startsWith('"') && field === 'msgstr' && context !== null) words.set(context, words.get(context) + unquoted(line));
+    else if (!line.startsWith('"')) field = line.startsWith('msgid ') ? 'msgid' : null;
+  }
+  return words;
+}
+
 module.exports = {
-  startSession, folder, makeImage, converted, until, openPage, closePage, click, pressEnter, box, idle, changeTo,
+  catalogue, startSession, folder, makeImage, makeImageFile, converted, until, openPage, closePage, click, pressEnter, box, idle, changeTo,
 };
