@@ -85,6 +85,9 @@ public:
     }
     std::vector<Bytes> delivered;
     std::optional<std::string> deliveryFailure;
+    // Where the view has a conversion write a converted copy; none: in place.
+    std::optional<std::string> copyPath;
+    std::optional<std::string> convertedCopyPath(const std::string &) override { return copyPath; }
 
     std::vector<std::string> texts(const std::string &kind) const
     {
@@ -548,6 +551,43 @@ TEST_F(WindowModelTest, TheViewHandsTheConvertedImageOnBeforeTheSuccess)
     change(Answer::Yes);
     EXPECT_EQ(view.texts("error"), std::vector<std::string>{"The file could not be written."});
     EXPECT_TRUE(view.texts("inform").empty());
+    EXPECT_FALSE(stagingLeftover());
+}
+
+// A view that names a converted copy (the web page's download) gets that
+// copy, a new file with the block in it, and the image stays as it was; a
+// copy that cannot be made is told in the engine's words, nothing is handed
+// on and nothing is left at the copy's path.
+TEST_F(WindowModelTest, AViewThatNamesACopyGetsTheConvertedCopyAndTheImageStays)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = openRecognized(original);
+    view.copyPath = sandbox.path("copy.bin");
+    view.boxes.clear();
+    model.selectorChecked(Brand::FTE);
+    change(Answer::Yes);
+    std::vector<std::string> kinds;
+    for (const FakeView::Box &box : view.boxes)
+        kinds.push_back(box.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"confirm", "converted", "inform"}));
+    EXPECT_EQ(view.texts("converted"), std::vector<std::string>{*view.copyPath});
+    EXPECT_EQ(view.texts("inform").back(), kSuccess);
+    ASSERT_EQ(view.delivered.size(), 1u);
+    EXPECT_TRUE(view.delivered[0] == convertedImage(original, Brand::FTE));
+    EXPECT_TRUE(testfiles::readFile(image) == original);
+
+    // The copy's folder is gone: no copy, no hand-on, no "Success!!".
+    std::filesystem::remove(*view.copyPath);
+    view.copyPath = sandbox.path("gone/copy.bin");
+    view.boxes.clear();
+    change(Answer::Yes);
+    EXPECT_EQ(view.texts("error"), std::vector<std::string>{window::errorBoxText(
+                                       "Cannot create file \"" + *view.copyPath + "\". " +
+                                       testfiles::reason::noSuchFolder())});
+    EXPECT_TRUE(view.texts("converted").empty());
+    EXPECT_TRUE(view.texts("inform").empty());
+    EXPECT_TRUE(testfiles::readFile(image) == original);
+    EXPECT_FALSE(std::filesystem::exists(*view.copyPath));
     EXPECT_FALSE(stagingLeftover());
 }
 

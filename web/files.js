@@ -7,8 +7,10 @@
 // - a file handle (File System Access API, Chromium-based browsers): the
 //   program opens the user's file itself through the calls below (its file
 //   streams, platform/FileStreamBrowser.cpp) and converts it in place;
-// - no handle (other browsers): the converted image is downloaded under the
-//   file's name.
+// - no handle (other browsers): the program writes the converted image as a
+//   new file of its own, a converted copy in the folder of copies, which the
+//   page offers as a download under the file's name and then removes; the
+//   copy of the file as it was opened stays as it was.
 // No byte of any file leaves the machine.
 
 const Files = {
@@ -19,6 +21,8 @@ const Files = {
   opened: new Map(),
   lastHandle: null,
   lastDownload: null,
+  // The folder of the converted copies to download: each under the image's name.
+  convertedFolder: '/converted',
 
   init(FS, tables) {
     this.FS = FS;
@@ -26,6 +30,7 @@ const Files = {
     // The copies' folder is the program's working folder: a copy's path is its name.
     FS.mkdir('/images');
     FS.chdir('/images');
+    FS.mkdir(this.convertedFolder);
   },
 
   // The reason a browser gives for a failure, as one line.
@@ -108,14 +113,30 @@ const Files = {
     return Boolean(entry) && !entry.handle;
   },
 
-  // Hands the converted image of `name` on to the user: '' when done, else
+  // Where the program writes the converted image of `name`: '' for the
+  // file the user granted, in place; else the path of the new file that is
+  // to hold its converted copy.
+  convertedCopyPath(name) {
+    return this.handleOf(name) ? '' : `${this.convertedFolder}/${name}`;
+  },
+
+  // Hands the converted image at `path` on to the user: '' when done, else
   // "download\n<reason>" (Unit1.cpp words it). A file the user granted was
   // written in place by the program already (platform/FileStreamBrowser.cpp);
-  // any other is offered as a download.
-  async deliver(name) {
-    const entry = this.opened.get(name);
-    if (entry && entry.handle) return '';
-    return this.download(name, this.FS.readFile(name));
+  // a converted copy is offered as a download under the image's name, then
+  // removed from memory.
+  async deliver(path) {
+    const folder = `${this.convertedFolder}/`;
+    if (!path.startsWith(folder)) return '';
+    try {
+      return this.download(path.slice(folder.length), this.FS.readFile(path));
+    } finally {
+      try {
+        this.FS.unlink(path);
+      } catch (error) {
+        // Gone already: nothing to free.
+      }
+    }
   },
 
   // ---- The user's file that a handle grants, as the program's file stream

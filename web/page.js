@@ -205,7 +205,11 @@
     showError(text) {
       return Dialogs.show('error', tables.boxes.error, text, [tables.texts.ok], 0, '');
     },
-    // The converted image offered as a download (a file the user granted
+    // Where the program writes the converted image of the file `path`.
+    convertedCopyPath(path) {
+      return Files.convertedCopyPath(path);
+    },
+    // The converted copy offered as a download (a file the user granted
     // was written by the program itself). (Marked for the conversion
     // benchmark: the engine's part ends where the delivery starts.)
     deliver(path) {

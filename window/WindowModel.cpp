@@ -4,6 +4,7 @@
 #include "WindowControls.h"
 #include "WindowTexts.h"
 
+#include "conversion/ConvertedCopy.h"
 #include "conversion/Identification.h"
 #include "platform/FileSystem.h"
 
@@ -121,8 +122,13 @@ void WindowModel::writeBrandBlockOf(Brand brand)
 {
     // The staging is gone before the report, so nothing is left behind even
     // if the program is ended while the box is up.
-    conversion::convertImage(state_.path, brand, *blockBuffer_);
-    view_.imageConverted(state_.path);
+    if (const std::optional<std::string> copy = view_.convertedCopyPath(state_.path)) {
+        conversion::convertImageCopy(state_.path, *copy, conversion::ExistingFile::Replace, brand, *blockBuffer_);
+        view_.imageConverted(*copy);
+    } else {
+        conversion::convertImage(state_.path, brand, *blockBuffer_);
+        view_.imageConverted(state_.path);
+    }
     view_.inform(std::string(text(Text::SuccessMessage, language_)));
 }
 
