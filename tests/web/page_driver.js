@@ -114,6 +114,17 @@ async function box(page) {
   })()`);
 }
 
+// Drops these files of the disk (their paths) onto the window.
+async function drop(page, files) {
+  const [x, y] = await page.evaluate(`(() => {
+    const box = document.getElementById('Image5').getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  })()`);
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await page.send('Input.dispatchDragEvent', { type, x, y, data });
+}
+
 // Waits for the window to take events again: the program's call has ended.
 async function idle(page) {
   await page.evaluate(until("!document.getElementById('Form1').inert"));
@@ -148,5 +159,6 @@ function catalogue(code) {
 }
 
 module.exports = {
-  catalogue, startSession, folder, makeImage, makeImageFile, converted, until, openPage, closePage, click, pressEnter, box, idle, changeTo,
+  catalogue, startSession, folder, makeImage, makeImageFile, converted, until, openPage, closePage, click, drop, pressEnter, box, idle,
+  changeTo,
 };

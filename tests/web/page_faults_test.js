@@ -1,5 +1,6 @@
 'use strict';
-// The in-place conversion's faults, in a real headless Chromium: the user's
+// The conversion's faults on both of the page's routes, in a real headless
+// Chromium. In place (below, then the download route at the end): the user's
 // file is a test double of a File System Access handle (below, in the page,
 // never in the product) that can refuse the leave to write, refuse the
 // write, fail the close (as a full disk or a quota does), hand back other
@@ -146,6 +147,102 @@ for (const row of rows) {
     const told = { image: 'as it was', fte: 'wholly converted', other: 'the file put in its place',
       notAnImage: 'the file put in its place' };
     assert.ok(bytes.equals(files[row.after]), `the file is not ${told[row.after]}`);
+    await driver.closePage(session.browser, page);
+  });
+}
+
+// ---- The download route (a browser without File System Access): the
+// engine writes the converted image as a new file in the page's memory, a
+// converted copy, which the page offers as the download and then removes;
+// the page's copy of the image as opened stays as it was. Faults are made
+// in the program's in-memory file system (reached through the module object
+// that the page hands Emscripten's factory) and in the browser's call that
+// offers a download. The downloads are recorded as the page offers them (the
+// link clicked, the Blob behind it), so that a failure shows that none was.
+
+// No picker and no handles of dropped files; the program's module object as
+// window.voraModule (its FS, and its files: the page's Files); each download
+// offered recorded in window.voraDownloads as { name, blob }, and not taken.
+const noFileAccess = `(() => {
+  let factory;
+  Object.defineProperty(window, 'createVoraModule', {
+    configurable: true,
+    get: () => (module) => { window.voraModule = module; return factory(module); },
+    set: (made) => { factory = made; },
+  });
+  window.showOpenFilePicker = undefined;
+  DataTransferItem.prototype.getAsFileSystemHandle = undefined;
+  const blobs = new Map();
+  window.voraDownloads = [];
+  window.voraRefuseDownload = false;
+  const createObjectURL = URL.createObjectURL.bind(URL);
+  URL.createObjectURL = (blob) => {
+    if (window.voraRefuseDownload) throw new DOMException('The download was blocked.', 'SecurityError');
+    const url = createObjectURL(blob);
+    blobs.set(url, blob);
+    return url;
+  };
+  HTMLAnchorElement.prototype.click = function click() {
+    if (this.download) window.voraDownloads.push({ name: this.download, blob: blobs.get(this.href) });
+  };
+})();`;
+
+// What the page's memory holds: the image as opened, and the folder of copies.
+async function memory(page) {
+  const [opened, copies] = await page.evaluate(`(() => [
+    btoa(Array.from(voraModule.FS.readFile('receiver.bin'), (byte) => String.fromCharCode(byte)).join('')),
+    voraModule.FS.readdir(voraModule.files.convertedFolder).filter((name) => name !== '.' && name !== '..'),
+  ])()`);
+  return { opened: Buffer.from(opened, 'base64'), copies };
+}
+
+async function downloads(page) {
+  const offered = await page.evaluate(`Promise.all(window.voraDownloads.map(async ({ name, blob }) => {
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode(...bytes.subarray(i, i + 32768));
+    return { name, bytes: btoa(text) };
+  }))`);
+  return offered.map(({ name, bytes }) => ({ name, bytes: Buffer.from(bytes, 'base64') }));
+}
+
+// Each fault, made in the page before the conversion, and the box.
+const downloadRows = [
+  { fault: 'none', make: '', kind: 'information', text: 'Success!!' },
+  { fault: 'the folder of copies refusing a new file', make: 'voraModule.FS.chmod(voraModule.files.convertedFolder, 0o555)',
+    kind: 'error', text: 'Cannot create file "/converted/receiver.bin". Permission denied.' },
+  { fault: 'a folder where the copy goes', make: "void voraModule.FS.mkdir(voraModule.files.convertedFolder + '/receiver.bin')",
+    kind: 'error', text: 'Cannot create file "/converted/receiver.bin". It is not a regular file.', leaves: ['receiver.bin'] },
+  { fault: 'the block not staged, once the copy holds the image', make: "voraModule.FS.chmod('/tmp', 0o555)",
+    kind: 'error', text: 'Cannot create file "/tmp/vora_gui-XXXXXX". Permission denied.' },
+  { fault: 'the browser refusing the download', make: 'window.voraRefuseDownload = true', kind: 'error',
+    text: 'The converted image "receiver.bin" could not be offered as a download. SecurityError: The download was '
+      + 'blocked.' },
+];
+
+for (const row of downloadRows) {
+  test(`downloaded, ${row.fault}: "${row.text}"`, limit, async () => {
+    const { file, bytes: image } = driver.makeImageFile(73);
+    const page = await driver.openPage(session.browser, session.server.url, noFileAccess);
+    await driver.drop(page, [file]);
+    assert.equal((await driver.box(page)).text, 'Firmware vora (ali_3329E)');
+    await driver.pressEnter(page);
+    await driver.idle(page);
+    if (row.make) await page.evaluate(row.make);
+    await driver.changeTo(page, 'RadioButton2');
+    assert.deepEqual(await driver.box(page), { kind: row.kind, text: row.text });
+    await driver.pressEnter(page);
+    await driver.idle(page);
+    const offered = await downloads(page);
+    if (row.kind === 'information') {
+      assert.deepEqual(offered.map(({ name }) => name), ['receiver.bin']);
+      assert.ok(offered[0].bytes.equals(driver.converted(image, 'fte')), 'the download differs from vora_brand\'s');
+    } else {
+      assert.deepEqual(offered, [], 'a download was offered for a failed conversion');
+    }
+    const { opened, copies } = await memory(page);
+    assert.ok(opened.equals(image), 'the image as opened was changed in the page\'s memory');
+    assert.deepEqual(copies, row.leaves || [], 'the page\'s memory keeps a converted copy or a part of one');
     await driver.closePage(session.browser, page);
   });
 }
