@@ -123,6 +123,7 @@ void WindowModel::writeBrandBlockOf(Brand brand)
     // The staging is gone before the report, so nothing is left behind even
     // if the program is ended while the box is up.
     if (const std::optional<std::string> copy = view_.convertedCopyPath(state_.path)) {
+        // The copy's path is the view's own: whatever an earlier run left there is replaced.
         conversion::convertImageCopy(state_.path, *copy, conversion::ExistingFile::Replace, brand, *blockBuffer_);
         view_.imageConverted(*copy);
     } else {

@@ -1,8 +1,8 @@
 'use strict';
 // The conversion's faults on both of the page's routes, in a real headless
-// Chromium. In place (below, then the download route at the end): the user's
-// file is a test double of a File System Access handle (below, in the page,
-// never in the product) that can refuse the leave to write, refuse the
+// Chromium (the download route's at the end). In place: the user's file is a
+// test double of a File System Access handle (below, in the page, never in
+// the product) that can refuse the leave to write, refuse the
 // write, fail the close (as a full disk or a quota does), hand back other
 // bytes than it holds once written (a lying store), or be changed between
 // its opening and the write. For each: the box and the words the desktop
