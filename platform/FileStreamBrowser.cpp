@@ -118,11 +118,6 @@ void throwIfFailed(char *answer, std::string_view because_words)
         throw StreamError(because(because_words, failure));
 }
 
-bool creates(OpenMode mode)
-{
-    return mode == OpenMode::CreateOrTruncate || mode == OpenMode::CreateNew;
-}
-
 int openFlags(OpenMode mode)
 {
     switch (mode) {
@@ -138,18 +133,12 @@ int openFlags(OpenMode mode)
     return O_RDONLY;
 }
 
-template <typename Reason> [[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, Reason reason)
-{
-    if (creates(mode))
-        throw StreamError(cannotCreate(path, std::move(reason)));
-    throw StreamError(cannotOpen(path, std::move(reason)));
-}
-
 } // namespace
 
 FileStream::FileStream(const std::string &path, OpenMode mode)
 {
-    if (!creates(mode) && pageGrantedFile(path.c_str())) {
+    const bool existing = mode == OpenMode::ReadExisting || mode == OpenMode::WriteExisting;
+    if (existing && pageGrantedFile(path.c_str())) {
         double facts[5] = {};
         const std::string failure = failureOf(pageOpenFile(path.c_str(), mode == OpenMode::WriteExisting, facts));
         if (failure.starts_with('!'))
@@ -202,41 +191,32 @@ std::uint64_t FileStream::size() const
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-void FileStream::read(void *buffer, std::size_t count)
+std::size_t FileStream::readAt(void *buffer, std::size_t count, std::uint64_t offset)
 {
     if (userFile_ != 0) {
         double got = 0;
-        throwIfFailed(pageFileRead(userFile_, static_cast<double>(position_), buffer, static_cast<double>(count), &got),
+        throwIfFailed(pageFileRead(userFile_, static_cast<double>(offset), buffer, static_cast<double>(count), &got),
                       kStreamReadErrorBecauseWords);
-        if (got != static_cast<double>(count))
-            throw StreamError(streamReadError());
-        position_ += count;
-        return;
+        return static_cast<std::size_t>(got);
     }
-    // The program's memory answers a read or a write whole, or not at all.
-    const ssize_t got = ::pread(fd_, buffer, count, static_cast<off_t>(position_));
+    const ssize_t got = ::pread(fd_, buffer, count, static_cast<off_t>(offset));
     if (got < 0)
         throw StreamError(streamReadError(errno));
-    if (static_cast<std::size_t>(got) != count)
-        throw StreamError(streamReadError());
-    position_ += count;
+    return static_cast<std::size_t>(got);
 }
 
-void FileStream::write(const void *buffer, std::size_t count)
+std::size_t FileStream::writeAt(const void *buffer, std::size_t count, std::uint64_t offset)
 {
-    written_ = true;
     if (userFile_ != 0) {
-        throwIfFailed(pageFileWrite(userFile_, static_cast<double>(position_), buffer, static_cast<double>(count)),
+        // The browser's writable stream takes a write whole, or fails.
+        throwIfFailed(pageFileWrite(userFile_, static_cast<double>(offset), buffer, static_cast<double>(count)),
                       kStreamWriteErrorBecauseWords);
-        position_ += count;
-        return;
+        return count;
     }
-    const ssize_t put = ::pwrite(fd_, buffer, count, static_cast<off_t>(position_));
+    const ssize_t put = ::pwrite(fd_, buffer, count, static_cast<off_t>(offset));
     if (put < 0)
         throw StreamError(streamWriteError(errno));
-    if (static_cast<std::size_t>(put) != count)
-        throw StreamError(streamWriteError());
-    position_ += count;
+    return static_cast<std::size_t>(put);
 }
 
 void FileStream::truncate(std::uint64_t length)
