@@ -14,9 +14,9 @@
 # under Wine, the fault cases in German, the page's tests), whatever the
 # build folder:
 # - GoogleTest: "[  SKIPPED ] Suite.Name" for each case that skipped, and
-#   "YOU HAVE N DISABLED TESTS" for DISABLED_ cases left out of a program
-#   that runs as one test (it names none of them: the skip goes by the ctest
-#   test's name);
+#   "[ DISABLED ] Suite.DISABLED_Name" for each DISABLED_ case left out of a
+#   program that runs as one test, counted in its "YOU HAVE N DISABLED
+#   TESTS" (more disabled than named is a skip by the ctest test's name);
 # - Qt Test: "SKIP   : Class::function(row) reason" for each case that
 #   skipped, "XFAIL  : ..." for a check expected to fail that did, and its
 #   "Totals: ... N skipped, N blacklisted" line;
@@ -72,7 +72,12 @@ found=$(
             # GoogleTest.
             /^\[  SKIPPED \] [^ ,]+( \([0-9]+ ms\))?$/ { report("SKIP", $4, "GoogleTest'"'"'s [  SKIPPED ]"); next }
             /^\[==========\] 0 tests from / { print "NONE\t" test; next }
-            /^  YOU HAVE [0-9]+ DISABLED TESTS?$/ { report("SKIP", test, "GoogleTest: " substr($0, 3)); next }
+            /^\[ DISABLED \] [^ ]+$/ { report("SKIP", $4, "GoogleTest'"'"'s [ DISABLED ]"); disabled[test]++; next }
+            /^  YOU HAVE [0-9]+ DISABLED TESTS?$/ {
+                if ($3 > disabled[test] + 0)
+                    report("SKIP", test, "GoogleTest: " substr($0, 3))
+                next
+            }
             # Qt Test: "SKIP   : WindowTest::inEachLanguage(French) why".
             /^(SKIP|XFAIL)  *: [^ ]+\(/ {
                 name = $3
