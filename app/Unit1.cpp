@@ -213,10 +213,11 @@ void TForm1::buildControls()
             widget->setText(words(entry.caption));
         if (entry.face)
             widget->setFont(fontOf(*entry.face, fonts));
+        if (entry.tip != window::Text::None)
+            widget->setToolTip(words(entry.tip));
         setUp(widget, entry);
     });
     selectorOf(shown_.checked)->setChecked(true);
-    SpeedButton1->setToolTip(words(window::Text::ChangeButtonTip));
 
     // The tab order is the table's: the selectors, the Open button, the path box.
     QWidget *previous = nullptr;
@@ -229,7 +230,7 @@ void TForm1::buildControls()
     }
 
     Panel1->setEnabled(shown_.panelEnabled);
-    BitBtn5->setFocus();
+    control(window::kStartFocus)->setFocus();
 }
 
 // Each control's signal runs its handler, by the control's place in the table.

@@ -29,6 +29,17 @@ class QToolButton;
 // (window/WindowControls.h). A view of the window model: its event handlers
 // (window/FormHandlers.h) hand each event to the model, which decides, and
 // the window draws the state the model gives it.
+// The Qt class that draws each kind of control.
+template <window::ControlKind> struct QtWidgetOf;
+template <> struct QtWidgetOf<window::ControlKind::Panel> { using type = QFrame; };
+template <> struct QtWidgetOf<window::ControlKind::Selector> { using type = QRadioButton; };
+template <> struct QtWidgetOf<window::ControlKind::ToolButton> { using type = QToolButton; };
+template <> struct QtWidgetOf<window::ControlKind::PushButton> { using type = QPushButton; };
+template <> struct QtWidgetOf<window::ControlKind::PathBox> { using type = QLineEdit; };
+template <> struct QtWidgetOf<window::ControlKind::Preview> { using type = QLabel; };
+template <> struct QtWidgetOf<window::ControlKind::Banner> { using type = QLabel; };
+template <> struct QtWidgetOf<window::ControlKind::Action> { using type = QPushButton; };
+
 class TForm1 : public QWidget, private window::WindowView, public window::FormHandlers {
     Q_OBJECT
 
@@ -39,17 +50,11 @@ public:
                     QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The controls, by their names.
-    QFrame *Panel1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr, *RadioButton4 = nullptr,
-                 *RadioButton5 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QPushButton *BitBtn5 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr, *Image4 = nullptr, *Image6 = nullptr; // previews
-    QLabel *Image5 = nullptr;                                                                             // banner
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
-                *BitBtn6 = nullptr; // hidden per-brand actions
+    // The controls, by their names (Panel1, RadioButton1, BitBtn5...), each
+    // of its kind's class.
+#define VORA_QT_CONTROL(name, kind, ...) QtWidgetOf<window::ControlKind::kind>::type *name = nullptr;
+    VORA_WINDOW_CONTROLS(VORA_QT_CONTROL)
+#undef VORA_QT_CONTROL
 
     // The selector that stands for a brand.
     QRadioButton *selectorOf(conversion::Brand brand) const;

@@ -233,17 +233,19 @@ void TForm1::createControls()
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle, nullptr,
                                  instance_, nullptr);
-    if (tooltip_ != nullptr) {
-        std::wstring tip = toUtf16(window::text(window::Text::ChangeButtonTip, language_));
+    for (const ControlEntry &entry : window::kControls) {
+        if (tooltip_ == nullptr || entry.tip == window::Text::None)
+            continue;
+        std::wstring tip = toUtf16(window::text(entry.tip, language_));
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (language_.rightToLeft ? TTF_RTLREADING : 0);
-        tool.hwnd = Panel1;
-        tool.uId = reinterpret_cast<UINT_PTR>(SpeedButton1);
+        tool.hwnd = entry.inPanel ? Panel1 : Handle;
+        tool.uId = reinterpret_cast<UINT_PTR>(control(entry.control));
         tool.lpszText = tip.data();
         ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    focused_ = BitBtn5;
+    focused_ = control(window::kStartFocus);
 }
 
 void TForm1::moveControl(HWND control, const window::Place &place) const
@@ -290,7 +292,7 @@ void TForm1::Show()
 {
     ::ShowWindow(Handle, SW_SHOWNORMAL);
     ::UpdateWindow(Handle);
-    ::SetFocus(BitBtn5);
+    ::SetFocus(control(window::kStartFocus));
 }
 
 bool TForm1::IsDialogMessage(MSG &message)

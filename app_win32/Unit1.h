@@ -30,15 +30,9 @@ public:
 
     // The form's own window, and its controls by their names.
     HWND Handle = nullptr;
-    HWND Edit1 = nullptr;
-    HWND BitBtn5 = nullptr;
-    HWND Panel1 = nullptr;
-    HWND RadioButton1 = nullptr, RadioButton2 = nullptr, RadioButton3 = nullptr, RadioButton4 = nullptr,
-         RadioButton5 = nullptr;
-    HWND SpeedButton1 = nullptr;
-    HWND Image1 = nullptr, Image2 = nullptr, Image3 = nullptr, Image4 = nullptr, Image6 = nullptr; // brand previews
-    HWND Image5 = nullptr;                                                                        // banner
-    HWND BitBtn1 = nullptr, BitBtn2 = nullptr, BitBtn3 = nullptr, BitBtn4 = nullptr, BitBtn6 = nullptr; // hidden actions
+#define VORA_WIN32_CONTROL(name, ...) HWND name = nullptr;
+    VORA_WINDOW_CONTROLS(VORA_WIN32_CONTROL)
+#undef VORA_WIN32_CONTROL
 
     // Shows the window; the message loop runs in main.
     void Show();

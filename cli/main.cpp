@@ -13,14 +13,6 @@
 
 namespace {
 
-constexpr char kExitCodes[] = R"(Exit codes:
-  0  done (info, verify: every image recognized / holding the brand's block)
-  1  no: an image not recognized or not matching, a block refused
-  2  usage error
-  3  failure; the image is unchanged
-  4  failure that could not be undone; the image may be damaged, do not flash it
-With several images each is reported and the worst code is returned.)";
-
 // "samsat, fte, starsat, digiclass or starnet, in any case"
 std::string brandHelp()
 {
@@ -40,7 +32,7 @@ int main(int argc, char **argv)
                  "five brands, checks and moves menu-design blocks.",
                  "vora_brand");
     app.set_version_flag("--version", "vora_brand " VORA_VERSION);
-    app.footer(kExitCodes);
+    app.footer(cli::kExitCodes);
     app.require_subcommand(1);
     // The same syntax on every system: on Windows CLI11 would otherwise take
     // "/x" for an option, and "/tmp/image.bin" is a path.

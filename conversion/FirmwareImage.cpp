@@ -1,6 +1,7 @@
 #include "FirmwareImage.h"
 
 #include "platform/FileStream.h"
+#include "platform/FileSystem.h"
 #include "platform/StreamError.h"
 
 #include <cstring>
@@ -42,5 +43,7 @@ bool FirmwareImage::holds(const ImageField &field) const
         return false;
     return std::memcmp(bytes_.get() + field.offset, field.bytes.data(), field.bytes.size()) == 0;
 }
+
+bool mayNameAnImage(const std::string &path) { return !platform::isFolder(path); }
 
 } // namespace conversion

@@ -40,4 +40,8 @@ private:
     std::size_t length_ = 0;
 };
 
+// Whether `path` may name an image before it is opened: a folder, or a
+// link to one, never does. A drop is taken or refused by this.
+bool mayNameAnImage(const std::string &path);
+
 } // namespace conversion

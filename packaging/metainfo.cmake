@@ -3,7 +3,7 @@
 # the build is told where it is published, and is left out otherwise.
 #
 # Used by packaging/CMakeLists.txt, and on its own (as the packaging test does):
-#   cmake -DOUTPUT=<file> [-DSCREENSHOT_URL=https://...] -P metainfo.cmake
+#   cmake -DVORA_APP_ID=<id> -DOUTPUT=<file> [-DSCREENSHOT_URL=https://...] -P metainfo.cmake
 
 function(vora_write_metainfo output screenshot_url)
     if(screenshot_url STREQUAL "")
@@ -19,13 +19,12 @@ function(vora_write_metainfo output screenshot_url)
     else()
         message(FATAL_ERROR "the screenshot's address must be an https URL: '${screenshot_url}'")
     endif()
-    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/io.github.vora_gui.VoraGui.metainfo.xml.in
-        ${output} @ONLY)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/metainfo.xml.in ${output} @ONLY)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE)
-    if(NOT OUTPUT)
-        message(FATAL_ERROR "usage: cmake -DOUTPUT=<file> [-DSCREENSHOT_URL=https://...] -P metainfo.cmake")
+    if(NOT OUTPUT OR NOT VORA_APP_ID)
+        message(FATAL_ERROR "usage: cmake -DVORA_APP_ID=<id> -DOUTPUT=<file> [-DSCREENSHOT_URL=https://...] -P metainfo.cmake")
     endif()
     vora_write_metainfo("${OUTPUT}" "${SCREENSHOT_URL}")
 endif()

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+struct Description;
+
 enum class OpenMode {
     ReadExisting,     // an existing file, for reading
     WriteExisting,    // an existing file, for reading and writing; never created, never truncated
@@ -90,6 +92,16 @@ public:
     void close();
 
 private:
+    // A failed open of `path`: "Cannot create file" in a mode that creates
+    // one, else "Cannot open file"; with the system's reason for an error
+    // code, or a cause of our own.
+    [[noreturn]] static void throwOpenFailure(const std::string &path, OpenMode mode, int errorCode);
+    [[noreturn]] static void throwOpenFailure(const std::string &path, OpenMode mode, Description cause);
+    // One system call's read or write of up to `count` bytes at `offset`:
+    // how many it moved (0 at the end of the file), or a StreamError.
+    std::size_t readAt(void *buffer, std::size_t count, std::uint64_t offset);
+    std::size_t writeAt(const void *buffer, std::size_t count, std::uint64_t offset);
+
 #ifdef _WIN32
     void *handle_ = nullptr; // a Win32 HANDLE
     bool exclusive_ = false; // opened with no other writer allowed

@@ -7,7 +7,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
 
 namespace platform {
@@ -33,18 +32,6 @@ int openFlags(OpenMode mode)
         return common | O_WRONLY | O_CREAT | O_EXCL;
     }
     return common | O_RDONLY;
-}
-
-bool creates(OpenMode mode)
-{
-    return mode == OpenMode::CreateOrTruncate || mode == OpenMode::CreateNew;
-}
-
-template <typename Reason> [[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, Reason reason)
-{
-    if (creates(mode))
-        throw StreamError(cannotCreate(path, std::move(reason)));
-    throw StreamError(cannotOpen(path, std::move(reason)));
 }
 
 } // namespace
@@ -90,39 +77,26 @@ std::uint64_t FileStream::size() const
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-void FileStream::read(void *buffer, std::size_t count)
+std::size_t FileStream::readAt(void *buffer, std::size_t count, std::uint64_t offset)
 {
-    auto *out = static_cast<unsigned char *>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(position_ + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buffer, count, static_cast<off_t>(offset));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
             throw StreamError(streamReadError(errno));
-        if (got == 0)
-            throw StreamError(streamReadError());
-        done += static_cast<std::size_t>(got);
     }
-    position_ += done;
 }
 
-void FileStream::write(const void *buffer, std::size_t count)
+std::size_t FileStream::writeAt(const void *buffer, std::size_t count, std::uint64_t offset)
 {
-    const auto *in = static_cast<const unsigned char *>(buffer);
-    written_ = true;
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t put = ::pwrite(fd_, in + done, count - done, static_cast<off_t>(position_ + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
+    for (;;) {
+        const ssize_t put = ::pwrite(fd_, buffer, count, static_cast<off_t>(offset));
+        if (put >= 0)
+            return static_cast<std::size_t>(put);
+        if (errno != EINTR)
             throw StreamError(streamWriteError(errno));
-        if (put == 0)
-            throw StreamError(streamWriteError());
-        done += static_cast<std::size_t>(put);
     }
-    position_ += done;
 }
 
 void FileStream::truncate(std::uint64_t length)

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace platform {
 
@@ -33,28 +32,10 @@ OVERLAPPED at(std::uint64_t offset)
     return position;
 }
 
-bool creates(OpenMode mode)
+bool namesAFolder(const std::wstring &wide)
 {
-    return mode == OpenMode::CreateOrTruncate || mode == OpenMode::CreateNew;
-}
-
-// With the system's reason for an error code, or a cause of our own.
-template <typename Reason> [[noreturn]] void throwOpenFailure(const std::string &path, OpenMode mode, Reason reason)
-{
-    if (creates(mode))
-        throw StreamError(cannotCreate(path, std::move(reason)));
-    throw StreamError(cannotOpen(path, std::move(reason)));
-}
-
-// Opening a folder fails with "Access is denied."; say what it is instead.
-[[noreturn]] void throwOpenFailure(const std::string &path, const std::wstring &wide, OpenMode mode, int errorCode)
-{
-    if (errorCode == ERROR_ACCESS_DENIED) {
-        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            throwOpenFailure(path, mode, words(kIsAFolderWords));
-    }
-    throwOpenFailure(path, mode, errorCode);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 HANDLE openHandle(const std::wstring &wide, OpenMode mode)
@@ -95,8 +76,13 @@ FileStream::FileStream(const std::string &path, OpenMode mode)
 {
     const std::wstring wide = win32Path(path);
     HANDLE handle = openHandle(wide, mode);
-    if (handle == INVALID_HANDLE_VALUE)
-        throwOpenFailure(path, wide, mode, lastError());
+    if (handle == INVALID_HANDLE_VALUE) {
+        const int error = lastError();
+        // Opening a folder fails with "Access is denied."; say what it is instead.
+        if (error == ERROR_ACCESS_DENIED && namesAFolder(wide))
+            throwOpenFailure(path, mode, words(kIsAFolderWords));
+        throwOpenFailure(path, mode, error);
+    }
     handle_ = handle;
     exclusive_ = mode != OpenMode::ReadExisting;
 
@@ -150,43 +136,26 @@ std::uint64_t FileStream::size() const
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-void FileStream::read(void *buffer, std::size_t count)
+std::size_t FileStream::readAt(void *buffer, std::size_t count, std::uint64_t offset)
 {
-    auto *out = static_cast<unsigned char *>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const DWORD ask = static_cast<DWORD>(std::min(count - done, kChunk));
-        OVERLAPPED position = at(position_ + done);
-        DWORD got = 0;
-        if (!::ReadFile(handleOf(handle_), out + done, ask, &got, &position)) {
-            const int error = lastError();
-            if (error == ERROR_HANDLE_EOF)
-                throw StreamError(streamReadError());
-            throw StreamError(streamReadError(error));
-        }
-        if (got == 0)
-            throw StreamError(streamReadError());
-        done += got;
+    OVERLAPPED position = at(offset);
+    DWORD got = 0;
+    if (!::ReadFile(handleOf(handle_), buffer, static_cast<DWORD>(std::min(count, kChunk)), &got, &position)) {
+        const int error = lastError();
+        if (error == ERROR_HANDLE_EOF)
+            return 0;
+        throw StreamError(streamReadError(error));
     }
-    position_ += done;
+    return got;
 }
 
-void FileStream::write(const void *buffer, std::size_t count)
+std::size_t FileStream::writeAt(const void *buffer, std::size_t count, std::uint64_t offset)
 {
-    const auto *in = static_cast<const unsigned char *>(buffer);
-    written_ = true;
-    std::size_t done = 0;
-    while (done < count) {
-        const DWORD ask = static_cast<DWORD>(std::min(count - done, kChunk));
-        OVERLAPPED position = at(position_ + done);
-        DWORD put = 0;
-        if (!::WriteFile(handleOf(handle_), in + done, ask, &put, &position))
-            throw StreamError(streamWriteError(lastError()));
-        if (put == 0)
-            throw StreamError(streamWriteError());
-        done += put;
-    }
-    position_ += done;
+    OVERLAPPED position = at(offset);
+    DWORD put = 0;
+    if (!::WriteFile(handleOf(handle_), buffer, static_cast<DWORD>(std::min(count, kChunk)), &put, &position))
+        throw StreamError(streamWriteError(lastError()));
+    return put;
 }
 
 void FileStream::truncate(std::uint64_t length)

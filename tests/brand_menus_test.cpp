@@ -51,8 +51,12 @@ Design readDesign(const std::string &document)
         return line.substr(key.size());
     };
     while (std::getline(lines, line)) {
-        if (auto brand = value("brand: "))
-            read.brand = *brand;
+        if (auto brand = value("brand: ")) {
+            // The brand the header names, by its name in the catalogue; none for another name.
+            for (const conversion::BrandEntry &entry : conversion::kBrandCatalogue)
+                if (entry.name == *brand)
+                    read.brand = entry.brand;
+        }
         else if (auto title = value("title: "))
             read.title = *title;
         else if (auto sub = value("  sub: "))
@@ -167,7 +171,7 @@ void BrandMenusTest::previewsAreDrawnFromTheDescription()
         const QImage &picture = committed[i];
         const auto differs = [&](const char *what, const QImage &drawn) {
             const int squares = differingSquares(drawn, picture);
-            qInfo("%s, %s: %d squares differ", design.brand.c_str(), what, squares);
+            qInfo("%s, %s: %d squares differ", brand_designs::ownerName(design).c_str(), what, squares);
             return squares;
         };
         // The same menu however the platform fits its text to pixels.

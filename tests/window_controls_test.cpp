@@ -73,11 +73,9 @@ struct NamedMember {
     std::string_view name;
 };
 struct NamedForm {
-    NamedMember Panel1{"Panel1"}, RadioButton1{"RadioButton1"}, RadioButton2{"RadioButton2"},
-        RadioButton3{"RadioButton3"}, RadioButton4{"RadioButton4"}, RadioButton5{"RadioButton5"},
-        SpeedButton1{"SpeedButton1"}, BitBtn5{"BitBtn5"}, Edit1{"Edit1"}, Image1{"Image1"}, Image2{"Image2"},
-        Image3{"Image3"}, Image4{"Image4"}, Image5{"Image5"}, Image6{"Image6"}, BitBtn1{"BitBtn1"}, BitBtn2{"BitBtn2"},
-        BitBtn3{"BitBtn3"}, BitBtn4{"BitBtn4"}, BitBtn6{"BitBtn6"};
+#define VORA_NAMED_MEMBER(name, ...) NamedMember name{#name};
+    VORA_WINDOW_CONTROLS(VORA_NAMED_MEMBER)
+#undef VORA_NAMED_MEMBER
 };
 
 TEST(WindowControls, EveryControlIsBuiltOnceInTheTablesOrderIntoTheMemberOfItsName)
@@ -99,6 +97,16 @@ TEST(WindowControls, EveryControlIsBuiltOnceInTheTablesOrderIntoTheMemberOfItsNa
             focusable.push_back(entry.name);
     EXPECT_EQ(focusable, (std::vector<std::string_view>{"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
                                                         "RadioButton5", "BitBtn5", "Edit1"}));
+}
+
+TEST(WindowControls, TheOpenButtonStartsWithTheKeyboardAndTheChangeButtonAloneHasATip)
+{
+    EXPECT_EQ(window::kStartFocus, Control::BitBtn5);
+    for (const window::ControlEntry &entry : window::kControls)
+        EXPECT_EQ(entry.tip, entry.control == Control::SpeedButton1 ? Text::ChangeButtonTip : Text::None) << entry.name;
+    EXPECT_EQ(controlEntry(Control::BitBtn5).command, window::Command::Open);
+    EXPECT_EQ(controlEntry(Control::SpeedButton1).command, window::Command::Change);
+    EXPECT_EQ(controlEntry(Control::Panel1).command, window::Command::None);
 }
 
 TEST(WindowControls, TheWin32IdentifiersComeFromTheTableAndLeaveEnterAndEscAlone)

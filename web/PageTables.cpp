@@ -94,14 +94,13 @@ std::string controlsJson(const window::Language &language)
 {
     std::string json;
     for (const window::ControlEntry &entry : window::kControls) {
-        // The change button's tool tip is the one the desktop windows show.
-        const Text tip = entry.control == window::Control::SpeedButton1 ? Text::ChangeButtonTip : Text::None;
         json += (json.empty() ? "{" : ",{") + std::string("\"name\":") + jsonString(entry.name) +
                 ",\"kind\":" + jsonString(kindName(entry.kind)) + ",\"inPanel\":" + jsonBool(entry.inPanel) +
                 ",\"place\":" + placeJson(window::placeOf(entry, language.rightToLeft)) +
                 ",\"caption\":" + textJson(entry.caption, language) +
                 ",\"accessibleName\":" + textJson(entry.accessibleName, language) +
-                ",\"tip\":" + textJson(tip, language) +
+                ",\"tip\":" + textJson(entry.tip, language) +
+                ",\"focusedAtStart\":" + jsonBool(entry.focusedAtStart) +
                 ",\"face\":" + jsonString(entry.face ? faceName(*entry.face) : "") +
                 ",\"picture\":" + jsonString(entry.picture) + "}";
     }

@@ -288,7 +288,7 @@
   buildWindow();
   performance.mark('window-built');
   Module.ccall('vora_start', null, [], []);
-  theOne.get('PushButton').focus();
+  controls.get(tables.controls.find((control) => control.focusedAtStart).name).focus();
   fitToScreen();
   window.addEventListener('resize', fitToScreen);
   // The window drawn and taking events (what the start-up benchmark times);

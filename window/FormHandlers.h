@@ -13,24 +13,30 @@ namespace window {
 
 class FormHandlers {
 public:
-    void BitBtn5Click();      // Open
-    void SpeedButton1Click(); // change
-    // A brand's selector went from unchecked to checked: by a click, or
-    // checked from code. The view calls it only for such a change.
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    // A brand's hidden action: converts the image to its brand, as the
-    // change command does for the checked one.
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn6Click();
+    // One handler for each control that takes clicks, named after it
+    // (BitBtn5Click, SpeedButton1Click, RadioButton3Click, BitBtn2Click...),
+    // which runs what its row in VORA_WINDOW_CONTROLS says. A selector's
+    // runs when it goes from unchecked to checked: by a click, or checked
+    // from code; the view calls it only for such a change.
+#define VORA_CLICK_HANDLER(name) void name##Click() { click(Control::name); }
+#define VORA_HANDLER_None(name)
+#define VORA_HANDLER_Open VORA_CLICK_HANDLER
+#define VORA_HANDLER_Change VORA_CLICK_HANDLER
+#define VORA_HANDLER_Select VORA_CLICK_HANDLER
+#define VORA_HANDLER_Convert VORA_CLICK_HANDLER
+#define VORA_FORM_HANDLER(name, kind, inPanel, place, caption, accessibleName, face, picture, tip, focused, command)   \
+    VORA_HANDLER_##command(name)
+    VORA_WINDOW_CONTROLS(VORA_FORM_HANDLER)
+#undef VORA_FORM_HANDLER
+#undef VORA_HANDLER_Convert
+#undef VORA_HANDLER_Select
+#undef VORA_HANDLER_Change
+#undef VORA_HANDLER_Open
+#undef VORA_HANDLER_None
+#undef VORA_CLICK_HANDLER
 
-    // Runs the click handler of `control`; a control without one takes no clicks.
+    // Runs the command of `control`'s click (its row's); a control without
+    // one takes no clicks.
     void click(Control control);
 
     const std::string &RecognizedFirmwarePath() const { return model_.RecognizedFirmwarePath(); }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The window's controls, each written once: its name, its kind, where it
-// stands, what it shows and what a screen reader says of it; and which
-// controls stand for each brand. Every view builds its controls from these
+// The window's controls, each written once as one row: its name, its kind,
+// where it stands, what it shows, what a screen reader says of it, its tool
+// tip, whether it starts with the keyboard and what its click does; and
+// which controls stand for each brand. Every view builds its controls from these
 // tables, by index, and the tests' window readers name controls by them.
 
 #include "WindowLayout.h"
@@ -19,30 +20,63 @@
 
 namespace window {
 
-// The controls, in the order of kControls: the form's tab order (the brand
+// The window's controls, one row each, in the form's tab order (the brand
 // panel and its selectors, the Open button, the path box), then those that
-// take no keyboard.
+// take no keyboard. A row says, in this order: the form's name for the
+// control; its kind; whether it stands in Panel1 (in the panel's
+// coordinates) or in the form's client area; its place (a never-shown
+// action's lies outside the window); the text it shows; what a screen
+// reader says of it where its caption says nothing; its typeface; the
+// picture it shows, by the name the executables carry it under; its tool
+// tip; whether it has the keyboard when the window starts; and what its
+// click does (the model's command). From these rows come the Control enum,
+// kControls, the form's handlers and their dispatch (FormHandlers.h), and
+// each view's members of those names. Adding a control is one row here,
+// plus how each view draws its kind.
+#define VORA_WINDOW_CONTROLS(X)                                                                                        \
+    /* the brand panel, around the selectors and the change button */                                                \
+    X(Panel1, Panel, false, (Place{8, 40, 441, 41}), None, BrandPanelName, std::nullopt, "", None, false, None)        \
+    /* the selectors, one per brand, left to right */                                                                 \
+    X(RadioButton1, Selector, true, (Place{8, 11, 65, 17}), SamsatCaption, None, Face::Selector, "", None, false,      \
+      Select)                                                                                                          \
+    X(RadioButton2, Selector, true, (Place{80, 11, 49, 17}), FTECaption, None, Face::Selector, "", None, false,        \
+      Select)                                                                                                          \
+    X(RadioButton3, Selector, true, (Place{136, 11, 73, 17}), StarsatCaption, None, Face::Selector, "", None, false,   \
+      Select)                                                                                                          \
+    X(RadioButton4, Selector, true, (Place{216, 11, 73, 17}), DigiClassCaption, None, Face::Selector, "", None, false, \
+      Select)                                                                                                          \
+    X(RadioButton5, Selector, true, (Place{296, 11, 73, 17}), StarnetCaption, None, Face::Selector, "", None, false,   \
+      Select)                                                                                                          \
+    /* the change button: the floppy disk */                                                                          \
+    X(SpeedButton1, ToolButton, true, (Place{376, 5, 33, 28}), None, ChangeButtonName, std::nullopt, "floppy",         \
+      ChangeButtonTip, false, Change)                                                                                  \
+    /* the Open button */                                                                                              \
+    X(BitBtn5, PushButton, false, (Place{360, 8, 83, 25}), OpenCaption, None, Face::OpenButton, "", None, true, Open)  \
+    /* the path box */                                                                                                 \
+    X(Edit1, PathBox, false, (Place{8, 8, 345, 21}), None, PathBoxName, Face::Form, "", None, false, None)             \
+    /* the brands' previews, stacked, and the banner */                                                               \
+    X(Image1, Preview, false, kPreviewPlace, None, DigiClassPreviewName, std::nullopt, "digiclass", None, false, None) \
+    X(Image2, Preview, false, kPreviewPlace, None, FTEPreviewName, std::nullopt, "fte", None, false, None)             \
+    X(Image3, Preview, false, kPreviewPlace, None, SamsatPreviewName, std::nullopt, "samsat", None, false, None)       \
+    X(Image4, Preview, false, kPreviewPlace, None, StarsatPreviewName, std::nullopt, "starsat", None, false, None)     \
+    X(Image5, Banner, false, (Place{352, 176, 81, 25}), None, BannerName, std::nullopt, "banner", None, false, None)   \
+    X(Image6, Preview, false, kPreviewPlace, None, StarnetPreviewName, std::nullopt, "starnet", None, false, None)     \
+    /* the brands' never-shown actions, which the change button's command stands for */                               \
+    X(BitBtn1, Action, false, (Place{-100, -100, 75, 25}), StarsatActionCaption, None, Face::Form, "", None, false,    \
+      Convert)                                                                                                         \
+    X(BitBtn2, Action, false, (Place{-100, -130, 75, 25}), SamsatActionCaption, None, Face::Form, "", None, false,     \
+      Convert)                                                                                                         \
+    X(BitBtn3, Action, false, (Place{-100, -160, 75, 25}), DigiClassActionCaption, None, Face::Form, "", None, false,  \
+      Convert)                                                                                                         \
+    X(BitBtn4, Action, false, (Place{-100, -190, 75, 25}), FTEActionCaption, None, Face::Form, "", None, false,        \
+      Convert)                                                                                                         \
+    X(BitBtn6, Action, false, (Place{-100, -220, 75, 25}), StarnetActionCaption, None, Face::Form, "", None, false,    \
+      Convert)
+
 enum class Control {
-    Panel1,
-    RadioButton1,
-    RadioButton2,
-    RadioButton3,
-    RadioButton4,
-    RadioButton5,
-    SpeedButton1,
-    BitBtn5,
-    Edit1,
-    Image1,
-    Image2,
-    Image3,
-    Image4,
-    Image5,
-    Image6,
-    BitBtn1,
-    BitBtn2,
-    BitBtn3,
-    BitBtn4,
-    BitBtn6,
+#define VORA_CONTROL_ENUM(name, ...) name,
+    VORA_WINDOW_CONTROLS(VORA_CONTROL_ENUM)
+#undef VORA_CONTROL_ENUM
 };
 
 enum class ControlKind {
@@ -54,6 +88,15 @@ enum class ControlKind {
     Preview,    // a picture box showing a brand's main menu; one at a time is visible
     Banner,     // a picture box playing an animation, from start-up on
     Action,     // a brand's action: a push button that is never shown
+};
+
+// What a click on a control does: the window model's command it runs.
+enum class Command {
+    None,    // takes no clicks
+    Open,    // the file dialog, then Open
+    Change,  // asks, then converts to the checked brand
+    Select,  // the selector's brand becomes the checked one
+    Convert, // converts to the action's brand at once
 };
 
 // Whether a control of this kind is in the form's tab order: the
@@ -74,59 +117,44 @@ struct ControlEntry {
     Text accessibleName; // what a screen reader says of it, where its caption says nothing
     std::optional<Face> face;
     std::string_view picture; // the picture it shows, by the name the executables carry it under
+    Text tip;                 // the tool tip it shows when the pointer rests on it
+    bool focusedAtStart;      // has the keyboard when the window starts; one control does
+    Command command;          // what its click does
 };
 
 inline constexpr Place kPreviewPlace = {112, 88, 201, 121}; // all five previews, stacked
 
 inline constexpr auto kControls = std::to_array<ControlEntry>({
-    {Control::Panel1, "Panel1", ControlKind::Panel, false, {8, 40, 441, 41}, Text::None, Text::BrandPanelName, {}, {}},
-    {Control::RadioButton1, "RadioButton1", ControlKind::Selector, true, {8, 11, 65, 17}, Text::SamsatCaption, Text::None,
-     Face::Selector, {}},
-    {Control::RadioButton2, "RadioButton2", ControlKind::Selector, true, {80, 11, 49, 17}, Text::FTECaption, Text::None,
-     Face::Selector, {}},
-    {Control::RadioButton3, "RadioButton3", ControlKind::Selector, true, {136, 11, 73, 17}, Text::StarsatCaption,
-     Text::None, Face::Selector, {}},
-    {Control::RadioButton4, "RadioButton4", ControlKind::Selector, true, {216, 11, 73, 17}, Text::DigiClassCaption,
-     Text::None, Face::Selector, {}},
-    {Control::RadioButton5, "RadioButton5", ControlKind::Selector, true, {296, 11, 73, 17}, Text::StarnetCaption,
-     Text::None, Face::Selector, {}},
-    {Control::SpeedButton1, "SpeedButton1", ControlKind::ToolButton, true, {376, 5, 33, 28}, Text::None,
-     Text::ChangeButtonName, {}, "floppy"},
-    {Control::BitBtn5, "BitBtn5", ControlKind::PushButton, false, {360, 8, 83, 25}, Text::OpenCaption, Text::None,
-     Face::OpenButton, {}},
-    {Control::Edit1, "Edit1", ControlKind::PathBox, false, {8, 8, 345, 21}, Text::None, Text::PathBoxName, Face::Form,
-     {}},
-    {Control::Image1, "Image1", ControlKind::Preview, false, kPreviewPlace, Text::None, Text::DigiClassPreviewName, {},
-     "digiclass"},
-    {Control::Image2, "Image2", ControlKind::Preview, false, kPreviewPlace, Text::None, Text::FTEPreviewName, {}, "fte"},
-    {Control::Image3, "Image3", ControlKind::Preview, false, kPreviewPlace, Text::None, Text::SamsatPreviewName, {},
-     "samsat"},
-    {Control::Image4, "Image4", ControlKind::Preview, false, kPreviewPlace, Text::None, Text::StarsatPreviewName, {},
-     "starsat"},
-    {Control::Image5, "Image5", ControlKind::Banner, false, {352, 176, 81, 25}, Text::None, Text::BannerName, {},
-     "banner"},
-    {Control::Image6, "Image6", ControlKind::Preview, false, kPreviewPlace, Text::None, Text::StarnetPreviewName, {},
-     "starnet"},
-    {Control::BitBtn1, "BitBtn1", ControlKind::Action, false, {-100, -100, 75, 25}, Text::StarsatActionCaption,
-     Text::None, Face::Form, {}},
-    {Control::BitBtn2, "BitBtn2", ControlKind::Action, false, {-100, -130, 75, 25}, Text::SamsatActionCaption,
-     Text::None, Face::Form, {}},
-    {Control::BitBtn3, "BitBtn3", ControlKind::Action, false, {-100, -160, 75, 25}, Text::DigiClassActionCaption,
-     Text::None, Face::Form, {}},
-    {Control::BitBtn4, "BitBtn4", ControlKind::Action, false, {-100, -190, 75, 25}, Text::FTEActionCaption, Text::None,
-     Face::Form, {}},
-    {Control::BitBtn6, "BitBtn6", ControlKind::Action, false, {-100, -220, 75, 25}, Text::StarnetActionCaption,
-     Text::None, Face::Form, {}},
+#define VORA_CONTROL_ENTRY(name, kind, inPanel, place, caption, accessibleName, face, picture, tip, focused, command)  \
+    {Control::name, #name,        ControlKind::kind, inPanel, place,   Text::caption, Text::accessibleName,             \
+     face,          picture,      Text::tip,         focused, Command::command},
+    VORA_WINDOW_CONTROLS(VORA_CONTROL_ENTRY)
+#undef VORA_CONTROL_ENTRY
 });
 
 inline constexpr std::size_t kControlCount = kControls.size();
 
-static_assert(conversion::keyedByPlace(kControls, &ControlEntry::control) && kControls.back().control == Control::BitBtn6,
-              "every control has its entry, at its own place");
+static_assert(conversion::keyedByPlace(kControls, &ControlEntry::control), "every control has its entry, at its own place");
 
 constexpr std::size_t indexOf(Control control) { return static_cast<std::size_t>(control); }
 
 constexpr const ControlEntry &controlEntry(Control control) { return kControls.at(indexOf(control)); }
+
+// The control that has the keyboard when the window starts.
+consteval Control startFocus()
+{
+    Control focused{};
+    int count = 0;
+    for (const ControlEntry &entry : kControls)
+        if (entry.focusedAtStart) {
+            focused = entry.control;
+            ++count;
+        }
+    if (count != 1)
+        throw std::logic_error("exactly one control has the keyboard at start");
+    return focused;
+}
+inline constexpr Control kStartFocus = startFocus();
 
 // Where a control stands in its parent (the panel, or the form's client
 // area), in the window laid out left to right or, for a language written
@@ -149,8 +177,7 @@ struct BrandControls {
     Control action; // converts to the brand, as the change command does for the checked one
 };
 
-// The brands in screen order: their selectors left to right, which is also
-// the order in which the change command looks for the checked one.
+// The brands in screen order: their selectors left to right.
 inline constexpr std::array<BrandControls, conversion::kBrandCatalogue.size()> kBrandControls = {{
     {conversion::Brand::Samsat, Control::RadioButton1, Control::Image3, Control::BitBtn2},
     {conversion::Brand::FTE, Control::RadioButton2, Control::Image2, Control::BitBtn4},
@@ -167,9 +194,8 @@ constexpr const BrandControls &brandControls(conversion::Brand brand)
     throw std::out_of_range("no controls for this brand");
 }
 
-// The brand a selector or an action stands for, worked out as the program
-// is compiled: a control that stands for none does not compile.
-consteval conversion::Brand brandOf(Control control)
+// The brand a selector or an action stands for.
+constexpr conversion::Brand brandOf(Control control)
 {
     for (const BrandControls &controls : kBrandControls)
         if (controls.selector == control || controls.action == control)
@@ -177,31 +203,31 @@ consteval conversion::Brand brandOf(Control control)
     throw std::invalid_argument("this control stands for no brand");
 }
 
+// Every selector's click selects its brand and every action's converts to
+// its brand, and no other control's click does either.
+consteval bool brandCommandsMatchTheBrandControls()
+{
+    for (const ControlEntry &entry : kControls) {
+        bool selector = false, action = false;
+        for (const BrandControls &controls : kBrandControls) {
+            selector = selector || controls.selector == entry.control;
+            action = action || controls.action == entry.control;
+        }
+        if (selector != (entry.command == Command::Select) || action != (entry.command == Command::Convert))
+            return false;
+    }
+    return true;
+}
+static_assert(brandCommandsMatchTheBrandControls(), "a brand's selector selects it, its action converts to it");
+
 // Calls visit(control, member) for each control, in the order of kControls,
 // with the member of `form` that bears the control's name: how a view
 // creates its controls from the table and keeps each in its named member.
 template <typename Form, typename Visit> void forEachControl(Form &form, Visit &&visit)
 {
-    visit(Control::Panel1, form.Panel1);
-    visit(Control::RadioButton1, form.RadioButton1);
-    visit(Control::RadioButton2, form.RadioButton2);
-    visit(Control::RadioButton3, form.RadioButton3);
-    visit(Control::RadioButton4, form.RadioButton4);
-    visit(Control::RadioButton5, form.RadioButton5);
-    visit(Control::SpeedButton1, form.SpeedButton1);
-    visit(Control::BitBtn5, form.BitBtn5);
-    visit(Control::Edit1, form.Edit1);
-    visit(Control::Image1, form.Image1);
-    visit(Control::Image2, form.Image2);
-    visit(Control::Image3, form.Image3);
-    visit(Control::Image4, form.Image4);
-    visit(Control::Image5, form.Image5);
-    visit(Control::Image6, form.Image6);
-    visit(Control::BitBtn1, form.BitBtn1);
-    visit(Control::BitBtn2, form.BitBtn2);
-    visit(Control::BitBtn3, form.BitBtn3);
-    visit(Control::BitBtn4, form.BitBtn4);
-    visit(Control::BitBtn6, form.BitBtn6);
+#define VORA_VISIT_CONTROL(name, ...) visit(Control::name, form.name);
+    VORA_WINDOW_CONTROLS(VORA_VISIT_CONTROL)
+#undef VORA_VISIT_CONTROL
 }
 
 } // namespace window

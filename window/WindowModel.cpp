@@ -1,11 +1,9 @@
 #include "WindowModel.h"
 
 #include "ErrorWords.h"
-#include "WindowControls.h"
 #include "WindowTexts.h"
 
 #include "conversion/Identification.h"
-#include "platform/FileSystem.h"
 
 #include <exception>
 #include <utility>
@@ -60,7 +58,7 @@ std::optional<std::string> WindowModel::droppableFile(const std::vector<DraggedI
     if (items.size() != 1 || !items.front().localFile || items.front().localFile->empty())
         return std::nullopt;
     const std::string &name = *items.front().localFile;
-    if (platform::isFolder(name))
+    if (!conversion::mayNameAnImage(name))
         return std::nullopt;
     return name;
 }
@@ -103,12 +101,8 @@ void WindowModel::change()
             return;
         if (view_.confirm(std::string(text(Text::ConfirmQuestion, language_))) != Answer::Yes)
             return;
-        // The selectors in screen order; the first checked one's action runs.
-        for (const BrandControls &controls : kBrandControls)
-            if (controls.brand == state_.checked) {
-                writeBrandBlockOf(controls.brand);
-                return;
-            }
+        // What the checked brand's action does.
+        writeBrandBlockOf(state_.checked);
     });
 }
 

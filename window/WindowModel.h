@@ -78,8 +78,7 @@ public:
     void selectorChecked(conversion::Brand brand);
 
     // The change button: asks for confirmation; on Yes does what the action
-    // of the first checked brand in screen order does. No and Cancel do
-    // nothing.
+    // of the checked brand does. No and Cancel do nothing.
     void change();
 
     // A brand's hidden action: converts the recognized image to that brand

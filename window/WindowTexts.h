@@ -9,6 +9,7 @@
 
 #include "ApplicationTitle.h"
 
+#include "conversion/BrandCatalogue.h"
 #include "conversion/BrandConversion.h"
 #include "conversion/FirmwareImage.h"
 #include "conversion/KeyedTable.h"
@@ -71,11 +72,11 @@ inline constexpr std::string_view kApplicationTitle = VORA_APPLICATION_TITLE;
     X(ChangeButtonTip, "Write the chosen brand's menu design into the firmware image")                                \
     X(BannerName, "Banner")                                                                                            \
     /* Each brand's selector caption, preview name and hidden action caption. */                                      \
-    X(SamsatCaption, "Samsat")                                                                                         \
-    X(FTECaption, "FTE")                                                                                               \
-    X(StarsatCaption, "Starsat")                                                                                       \
-    X(DigiClassCaption, "DigiClass")                                                                                   \
-    X(StarnetCaption, "Starnet")                                                                                       \
+    X(SamsatCaption, conversion::brandEntry(conversion::Brand::Samsat).name)                                           \
+    X(FTECaption, conversion::brandEntry(conversion::Brand::FTE).name)                                                 \
+    X(StarsatCaption, conversion::brandEntry(conversion::Brand::Starsat).name)                                         \
+    X(DigiClassCaption, conversion::brandEntry(conversion::Brand::DigiClass).name)                                     \
+    X(StarnetCaption, conversion::brandEntry(conversion::Brand::Starnet).name)                                         \
     X(SamsatPreviewName, "Samsat main menu")                                                                           \
     X(FTEPreviewName, "FTE main menu")                                                                                 \
     X(StarsatPreviewName, "Starsat main menu")                                                                         \

@@ -2,7 +2,7 @@
 
 // What the window model asks of a window: draw its state, and the modal
 // boxes and the file dialog its commands show. Each view (the Qt window, the
-// Win32 window, a test's fake) implements it with its own toolkit; texts
+// Win32 window, the web page, a test's fake) implements it with its own toolkit; texts
 // cross it as UTF-8, file names as the engine takes them (UTF-8, with the
 // system's separators). The contract of each box is written here alone;
 // a view's dialogs keep to it.

@@ -8,6 +8,7 @@
 #include "conversion/BrandCatalogue.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,9 +34,10 @@ struct MenuEntry {
 };
 
 // One brand's main menu: what its block's menu design holds and what its
-// preview picture shows.
+// preview picture shows; or one of the further records, which belong to no
+// brand.
 struct Design {
-    std::string brand;
+    std::optional<conversion::Brand> brand; // none for the further records
     std::string recordName; // only for the further records; brand blocks are "ScriptGUI"
     std::string version;
     std::string skinCode;   // three letters at block offset 0x223
@@ -54,19 +56,27 @@ inline std::vector<std::pair<std::string, Colour>> namedColours(const Colours &c
             {"texte_selection", c.highlightText}};
 }
 
+// Whom a design belongs to, as its menu design's header and its preview
+// name it: its brand's name (conversion/BrandCatalogue.h), "Commun" for the
+// further records.
+inline std::string ownerName(const Design &design)
+{
+    return design.brand ? std::string(conversion::brandEntry(*design.brand).name) : std::string("Commun");
+}
+
 // Where the highlighted entry stands among the entries.
 inline std::size_t highlightedIndex(const Design &design)
 {
     for (std::size_t i = 0; i < design.entries.size(); ++i)
         if (design.entries[i].label == design.highlighted)
             return i;
-    throw std::logic_error("the highlighted entry of " + design.brand + " is not one of its entries");
+    throw std::logic_error("the highlighted entry of " + ownerName(design) + " is not one of its entries");
 }
 
 inline const std::vector<Design> &brandDesigns()
 {
     static const std::vector<Design> designs = {
-        {"Samsat", "", "1.0.0", "sMs", "Menu principal", "liste verticale, aper\xC3\xA7u et niveaux du signal",
+        {conversion::Brand::Samsat, "", "1.0.0", "sMs", "Menu principal", "liste verticale, aper\xC3\xA7u et niveaux du signal",
          {0x0C3486, 0x03113A, 0x0B2F7A, 0xE6EDFC, 0xFFFFFF, 0xAAB3C0, 0x0B2F7A},
          {{"Installation", {"Recherche auto", "Recherche manuelle", "Positionneur"}},
           {"Liste des cha\xC3\xAEnes", {"TV", "Radio", "Favoris"}},
@@ -75,7 +85,7 @@ inline const std::vector<Design> &brandDesigns()
           {"Outils", {"Informations", "Mise \xC3\xA0 jour", "Param\xC3\xA8tres d'usine"}},
           {"Jeux", {"Tetris", "Serpent"}}},
          "Liste des cha\xC3\xAEnes"},
-        {"DigiClass", "", "1.0.0", "dGc", "Menu principal", "barre lat\xC3\xA9rale et d\xC3\xA9tails",
+        {conversion::Brand::DigiClass, "", "1.0.0", "dGc", "Menu principal", "barre lat\xC3\xA9rale et d\xC3\xA9tails",
          {0x123A1C, 0x020A04, 0xFFFFFF, 0xD4F0DA, 0x2FD05A, 0x16902E, 0x021006},
          {{"Guide TV", {"Programme", "Rappels"}},
           {"Cha\xC3\xAEnes", {"TV", "Radio"}},
@@ -84,7 +94,7 @@ inline const std::vector<Design> &brandDesigns()
           {"Multim\xC3\xA9" "dia", {"Photos", "Musique"}},
           {"Jeux", {"Sudoku"}}},
          "Installation"},
-        {"FTE", "", "0.0.0", "fTe", "Menu principal", "grille de six tuiles",
+        {conversion::Brand::FTE, "", "0.0.0", "fTe", "Menu principal", "grille de six tuiles",
          {0x6A0D0B, 0x1C0202, 0xFF8A1C, 0xFFD9B0, 0xFFB547, 0xE2600C, 0x3A0604},
          {{"Installation", {"Satellite", "Recherche", "Positionneur DiSEqC"}},
           {"Cha\xC3\xAEnes", {"TV", "Radio", "Trier"}},
@@ -93,7 +103,7 @@ inline const std::vector<Design> &brandDesigns()
           {"Multim\xC3\xA9" "dia", {"Photos", "Musique"}},
           {"Outils", {"Informations", "Mise \xC3\xA0 jour"}}},
          "Installation"},
-        {"Starsat", "", "1.0.0", "jzA", "Menu principal", "rang\xC3\xA9" "e d'ic\xC3\xB4nes rondes sous les \xC3\xA9toiles",
+        {conversion::Brand::Starsat, "", "1.0.0", "jzA", "Menu principal", "rang\xC3\xA9" "e d'ic\xC3\xB4nes rondes sous les \xC3\xA9toiles",
          {0x10224E, 0x040A1F, 0xF6C945, 0xE8ECF8, 0xFFF0B0, 0xC88A14, 0x3A2604},
          {{"Guide TV", {"Programme"}},
           {"Installation", {"Recherche auto", "Recherche aveugle", "Motorisation"}},
@@ -101,7 +111,7 @@ inline const std::vector<Design> &brandDesigns()
           {"Configuration syst\xC3\xA8me", {"Langue", "Heure", "A/V"}},
           {"Jeux", {"Sudoku", "Othello"}}},
          "Liste des cha\xC3\xAEnes"},
-        {"Starnet", "", "1.0.0", "sNt", "Menu", "deux colonnes de boutons arrondis",
+        {conversion::Brand::Starnet, "", "1.0.0", "sNt", "Menu", "deux colonnes de boutons arrondis",
          {0x431266, 0x12041F, 0x3EE8FF, 0xF0E4FF, 0xA8FBFF, 0x18A6D0, 0x240838},
          {{"Liste des cha\xC3\xAEnes", {"TV", "Radio"}},
           {"Guide TV", {"Programme"}},
@@ -116,11 +126,10 @@ inline const std::vector<Design> &brandDesigns()
 
 inline const Design &designOf(conversion::Brand brand)
 {
-    const auto name = conversion::brandEntry(brand).name;
     for (const Design &design : brandDesigns())
-        if (design.brand == name)
+        if (design.brand == brand)
             return design;
-    throw std::logic_error("no design for " + std::string(name));
+    throw std::logic_error("no design for " + std::string(conversion::brandEntry(brand).name));
 }
 
 // The two records that follow the brand blocks in the payload. The program
@@ -128,11 +137,11 @@ inline const Design &designOf(conversion::Brand brand)
 inline const std::vector<Design> &furtherRecords()
 {
     static const std::vector<Design> records = {
-        {"Commun", "ScriptOSD", "1.0.0", "osd", "Bandeau d'information", "bandeau",
+        {std::nullopt, "ScriptOSD", "1.0.0", "osd", "Bandeau d'information", "bandeau",
          {0x101010, 0x101010, 0xFFFFFF, 0xFFFFFF, 0x303030, 0x303030, 0xFFFFFF},
          {{"Bandeau", {"Nom de la cha\xC3\xAEne", "Heure", "Programme en cours"}}},
          "Bandeau"},
-        {"Commun", "ScriptFont", "1.0.0", "fnt", "Polices", "table",
+        {std::nullopt, "ScriptFont", "1.0.0", "fnt", "Polices", "table",
          {0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF},
          {{"Polices", {"Petite", "Normale", "Grande"}}},
          "Polices"},

@@ -74,7 +74,7 @@ void putField(Bytes &out, std::size_t at, const std::string &text)
 // The design document: a fixed 512-byte header, then the menu itself.
 std::string designDocument(const brand_designs::Design &design)
 {
-    std::string header = "ScriptGUI menu design\nbrand: " + design.brand + "\n";
+    std::string header = "ScriptGUI menu design\nbrand: " + brand_designs::ownerName(design) + "\n";
     for (const auto &[key, colour] : brand_designs::namedColours(design.colours)) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "#%06X", static_cast<unsigned>(colour));
@@ -83,7 +83,7 @@ std::string designDocument(const brand_designs::Design &design)
     header += "layout: " + design.layout + "\n";
     const std::string skin = "skin: ";
     if (header.size() + skin.size() + 1 > kSkinCodeOffset || design.skinCode.size() != 3)
-        throw std::logic_error("design header of " + design.brand + " does not fit");
+        throw std::logic_error("design header of " + brand_designs::ownerName(design) + " does not fit");
     header.resize(kSkinCodeOffset - skin.size() - 1, ' ');
     header += "\n" + skin + design.skinCode + "\n";
     header.resize(kDesignHeaderSize - 1, ' ');

@@ -72,7 +72,7 @@ done
 
 # With a screenshot address the metainfo carries the screenshot and still validates.
 shot_url=https://example.org/vora_gui/screenshot.png
-cmake -DOUTPUT="$work/shot.metainfo.xml" -DSCREENSHOT_URL=$shot_url -P "$metainfo_script"
+cmake -DVORA_APP_ID="$id" -DOUTPUT="$work/shot.metainfo.xml" -DSCREENSHOT_URL=$shot_url -P "$metainfo_script"
 check "screenshot image" "<image>$shot_url</image>" "$(grep -o '<image>.*</image>' "$work/shot.metainfo.xml")"
 run "appstreamcli validate, with the screenshot" appstreamcli validate --no-net "$work/shot.metainfo.xml"
 

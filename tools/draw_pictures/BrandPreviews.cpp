@@ -248,7 +248,7 @@ QImage drawSamsat(const Design &d)
     silver.setColorAt(1, rgb(0x8e98a6));
     p.fillRect(QRectF(0, 0, 200, 20), silver);
     p.fillRect(QRectF(0, 20, 200, 1), rgb(0x5a7fd0));
-    text(p, QRectF(7, 0, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(d.brand), font(13, true),
+    text(p, QRectF(7, 0, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(brand_designs::ownerName(d)), font(13, true),
          rgb(colours.title));
     text(p, QRectF(100, 0, 94, 20), Qt::AlignRight | Qt::AlignVCenter, qs(d.title) + QStringLiteral("  20:45"),
          font(7), rgb(0x1d2f55));
@@ -339,7 +339,7 @@ QImage drawFte(const Design &d)
     bg.setColorAt(1, rgb(colours.backgroundEnd));
     p.fillRect(img.rect(), bg);
 
-    text(p, QRectF(8, 2, 60, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(d.brand), font(15, true),
+    text(p, QRectF(8, 2, 60, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(brand_designs::ownerName(d)), font(15, true),
          rgb(colours.title));
     text(p, QRectF(60, 2, 132, 20), Qt::AlignRight | Qt::AlignVCenter, qs(d.title), font(8),
          rgb(0xf6c9a0));
@@ -412,8 +412,8 @@ QImage drawStarsat(const Design &d)
     }
 
     const QFont titleFont = font(14, true);
-    text(p, QRectF(0, 2, 200, 19), Qt::AlignCenter, qs(d.brand), titleFont, rgb(colours.title));
-    const double half = QFontMetricsF(titleFont).horizontalAdvance(qs(d.brand)) / 2;
+    text(p, QRectF(0, 2, 200, 19), Qt::AlignCenter, qs(brand_designs::ownerName(d)), titleFont, rgb(colours.title));
+    const double half = QFontMetricsF(titleFont).horizontalAdvance(qs(brand_designs::ownerName(d))) / 2;
     fillStar(p, QPointF(100 - half - 9, 11.5), 5.5, rgb(colours.title));
     fillStar(p, QPointF(100 + half + 9, 11.5), 5.5, rgb(colours.title));
 
@@ -479,7 +479,7 @@ QImage drawDigiclass(const Design &d)
 
     const QFont titleFont = font(11, true);
     // The name in two colours: "Digi", then "Class" in the green of the glyphs.
-    const QString digi = qs(d.brand).left(4), klass = qs(d.brand).mid(4);
+    const QString digi = qs(brand_designs::ownerName(d)).left(4), klass = qs(brand_designs::ownerName(d)).mid(4);
     const double digiW = QFontMetricsF(titleFont).horizontalAdvance(digi);
     text(p, QRectF(5, 2, 80, 16), Qt::AlignLeft | Qt::AlignVCenter, digi, titleFont, rgb(colours.title));
     text(p, QRectF(5 + digiW, 2, 80, 16), Qt::AlignLeft | Qt::AlignVCenter, klass, titleFont, rgb(0x38e060));
@@ -564,7 +564,7 @@ QImage drawStarnet(const Design &d)
     p.setBrush(rgb(0xb8f8ff));
     for (const QPointF &n : nodes)
         p.drawEllipse(n, 2.2, 2.2);
-    text(p, QRectF(27, 0, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(d.brand), font(13, true),
+    text(p, QRectF(27, 0, 100, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(brand_designs::ownerName(d)), font(13, true),
          rgb(colours.title));
     text(p, QRectF(100, 0, 92, 20), Qt::AlignRight | Qt::AlignVCenter, qs(d.title), font(8),
          rgb(0xd8b8f4));
@@ -626,17 +626,17 @@ QImage drawBrandPreview(const Design &design)
                     {conversion::Brand::Starsat, drawStarsat}, {conversion::Brand::DigiClass, drawDigiclass},
                     {conversion::Brand::Starnet, drawStarnet}};
     for (const auto &preview : previews)
-        if (conversion::brandEntry(preview.brand).name == design.brand)
+        if (design.brand == preview.brand)
             return preview.draw(design);
-    throw std::logic_error("no preview for " + design.brand);
+    throw std::logic_error("no preview for " + brand_designs::ownerName(design));
 }
 
 QString previewFileName(const Design &design)
 {
     for (const window::BrandControls &controls : window::kBrandControls)
-        if (conversion::brandEntry(controls.brand).name == design.brand)
+        if (design.brand == controls.brand)
             return qs(std::string(window::controlEntry(controls.preview).picture)) + QStringLiteral(".jpg");
-    throw std::logic_error("no preview for " + design.brand);
+    throw std::logic_error("no preview for " + brand_designs::ownerName(design));
 }
 
 } // namespace pictures

@@ -122,11 +122,12 @@ QImage drawBannerFrame(int frame)
 }
 
 // ---------------------------------------------------------------------------
-// Floppy disk glyph, 28x24, drawn pixel by pixel so it stays crisp.
+// Floppy disk glyph, at the window's glyph size (window/WindowLayout.h), drawn
+// pixel by pixel so it stays crisp.
 
 QImage drawFloppy()
 {
-    QImage img(28, 24, QImage::Format_ARGB32);
+    QImage img(window::kGlyphWidth, window::kGlyphHeight, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img); // no antialiasing: only whole-pixel rectangles
     auto fill = [&p](int x, int y, int w, int h, unsigned colour) { p.fillRect(x, y, w, h, rgb(colour)); };
