@@ -9,6 +9,7 @@
 #include "window/WindowTexts.h"
 
 #include "PayloadResource.h"
+#include "ReaderWords.h"
 #include "Sandbox.h"
 #include "SystemTexts.h"
 #include "TestFiles.h"
@@ -758,6 +759,18 @@ TEST(WindowCatalogues, AreCompleteWithTheirBlanksAndLeaveNamesAlone)
     EXPECT_FALSE(window::english().rightToLeft);
     EXPECT_NE(window::text(Text::OpenCaption, french()), window::text(Text::OpenCaption));
     EXPECT_NE(window::text(Text::OpenCaption, arabic()), window::text(Text::OpenCaption));
+}
+
+// The words a user must understand to be safe are those that readers of
+// each language wrote in ReaderWords.h: a catalogue entry changed, emptied or
+// left in English fails here, not only where the catalogue is its own check.
+TEST(WindowCatalogues, SayWhatTheirReadersWrote)
+{
+    for (const testfiles::ReaderWords &written : testfiles::kReaderWords) {
+        const std::string_view name = window::kEnglishTexts[window::indexOf(written.text)].name;
+        EXPECT_EQ(window::text(written.text, french()), written.french) << name;
+        EXPECT_EQ(window::text(written.text, arabic()), written.arabic) << name;
+    }
 }
 
 // What the platform and the engine throw, the window has in its texts, so
