@@ -13,7 +13,8 @@
 //   written into a file of the origin's private file system and read back,
 //   against `vora_brand convert` of the same image in place, as a whole
 //   process; alternated rounds, medians; target 2x; with the engine's share
-//   and the delivery's (the page's marks), for information.
+//   (which writes the user's file through the page's file stream) and what
+//   the view does after it (nothing in place), for information.
 // Usage: node web_bench.js SITE VORA_BRAND SCRATCH ROUNDS
 // Prints one line per comparison with PASS or MISS; exits 1 on a MISS.
 
@@ -176,7 +177,8 @@ async function conversion(browser) {
     await until(() => !document.getElementById('Form1').inert);
   })()`);
   // One conversion, timed from Yes to the success box, with the engine's
-  // share (Yes to the delivery) and the delivery's.
+  // share (Yes to the delivery: the file written, synced and read back) and
+  // the delivery's.
   const pageRound = (round) => page.evaluate(`(async () => {
     document.querySelectorAll('label.selector input')[${round % 2}].click(); // the first or the second brand
     await until(() => !document.getElementById('Form1').inert);
@@ -224,8 +226,8 @@ async function conversion(browser) {
   await server.close();
   verdict('Conversion in the page (Yes to Success!!)', median(times.map((one) => one.whole)), median(cli), 'ms', 2.0);
   console.log(`  ${rounds} alternated rounds; the floor: vora_brand convert of the same image in place, a whole process`);
-  console.log(`    the engine's share (Yes to the delivery)     ${median(times.map((one) => one.engine)).toFixed(1).padStart(7)} ms`);
-  console.log(`    the delivery (the file checked, written, read back) ${median(times.map((one) => one.delivery)).toFixed(1).padStart(7)} ms`);
+  console.log(`    the engine's share (Yes to the delivery: the file written, read back) ${median(times.map((one) => one.engine)).toFixed(1).padStart(7)} ms`);
+  console.log(`    the delivery (nothing left to do in place)   ${median(times.map((one) => one.delivery)).toFixed(1).padStart(7)} ms`);
   console.log(`    for information, the browser's write of the block through a writable stream and read-back: ${median(browserShare).toFixed(3)} ms`);
 }
 

@@ -5,11 +5,11 @@
 #include "conversion/BrandConversion.h"
 #include "conversion/ByteText.h"
 #include "conversion/CarriedBlocks.h"
+#include "conversion/ConvertedCopy.h"
 #include "conversion/FirmwareImage.h"
 #include "conversion/Identification.h"
 #include "conversion/NewFile.h"
 #include "platform/FileStream.h"
-#include "platform/StreamError.h"
 
 #include <nlohmann/json.hpp>
 #include <zlib.h>
@@ -338,25 +338,6 @@ ExistingFile existingFile(bool force)
     return force ? ExistingFile::Replace : ExistingFile::Refuse;
 }
 
-// Writes a copy of `image` to the new file at `copyPath` and lets `writeSlot`
-// put the block into it. The copy is thrown away on failure, so a failure
-// that the slot write could not undo damaged nothing that remains.
-void writeConvertedCopy(const std::string &outputPath, const Output &output, const FirmwareImage &image,
-                        const std::function<void(const std::string &)> &writeSlot)
-{
-    writeNewFile(outputPath, existingFile(output.force), [&](const std::string &copyPath) {
-        platform::FileStream copy(copyPath, platform::OpenMode::WriteExisting);
-        copy.write(image.data(), image.length());
-        copy.close();
-        try {
-            writeSlot(copyPath);
-        } catch (const ImageMayBeDamaged &) {
-            throw platform::StreamError("Cannot create file " + quotedPath(outputPath) +
-                                        ". The block could not be written into it");
-        }
-    });
-}
-
 // Writes the slot of the loaded image at `imagePath` in place, or of a
 // converted copy at --output, through `writeSlot`. Done, or the exit code of
 // the failure, which is reported.
@@ -365,7 +346,7 @@ ExitCode writeResult(const std::string &imagePath, const Output &output, const F
 {
     try {
         if (output.file)
-            writeConvertedCopy(*output.file, output, image, writeSlot);
+            writeConvertedCopy(*output.file, existingFile(output.force), image, writeSlot);
         else
             writeSlot(imagePath);
     } catch (const std::exception &error) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 // What every system's file stream does the same way, on top of its reads
-// and writes (FileStreamPosix.cpp, FileStreamWin32.cpp).
+// and writes (FileStreamPosix.cpp, FileStreamWin32.cpp, FileStreamBrowser.cpp).
 namespace platform {
 
 namespace {

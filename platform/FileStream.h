@@ -18,7 +18,9 @@ enum class OpenMode {
 
 // Which file a stream has open, so that a path opened again can be checked
 // to still name the same file: device and inode (on Windows the volume's
-// serial number and the file index).
+// serial number and the file index; in a web page, for the user's file, its
+// time and length when the stream opened it, so that a file changed or
+// replaced since reads as another file).
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t index = 0;
@@ -77,6 +79,10 @@ public:
     // On Windows the hold is the share mode of the open itself: a stream
     // opened for writing lets others read but not write, so this returns
     // true at once there, and a second writer is refused when it opens.
+    // A web page has no hold on a file at all: this returns true at once
+    // (the page runs one call at a time), and another program may write the
+    // user's file meanwhile; a stream opened to write it refuses a file whose
+    // time or length changed since the page opened it (kChangedSinceOpenedWords).
     // Waits at most `wait` for another holder to let go; false when it still
     // holds the file then.
     bool lockExclusive(std::chrono::milliseconds wait);
@@ -107,6 +113,10 @@ private:
     bool exclusive_ = false; // opened with no other writer allowed
 #else
     int fd_ = -1;
+#endif
+#ifdef __EMSCRIPTEN__
+    int userFile_ = 0; // the page's stream on the file the user granted (FileStreamBrowser.cpp), or 0
+    FileIdentity identity_;
 #endif
     bool written_ = false;
     std::uint64_t position_ = 0;

@@ -52,12 +52,19 @@ inline constexpr std::string_view kNotARegularFileWords = "It is not a regular f
 inline constexpr std::string_view kIsAFolderWords = "It is a folder";
 inline constexpr std::string_view kIsADeviceOrPipeWords = "It is a device or a pipe, not a file";
 inline constexpr std::string_view kIsALinkWords = "It is a link, and links are not followed";
+// A web page's refusals to write the user's file (FileStreamBrowser.cpp),
+// whole sentences that name the file ({path}).
+inline constexpr std::string_view kWriteNotAllowedWords =
+    "Cannot write to \"{path}\". The browser was not allowed to write to it. Nothing was written";
+inline constexpr std::string_view kChangedSinceOpenedWords =
+    "Cannot write to \"{path}\". It was changed since it was opened. Nothing was written; open the image again";
 
 // Every one of them, for a program that words them in other languages.
 inline constexpr std::string_view kStreamErrorWords[] = {
     kCannotOpenWords,        kCannotCreateWords,     kCannotRemoveWords,    kStreamReadErrorWords,
     kStreamWriteErrorWords,  kStreamReadErrorBecauseWords, kStreamWriteErrorBecauseWords, kResourceNotFoundWords,
     kNotARegularFileWords,   kIsAFolderWords,        kIsADeviceOrPipeWords, kIsALinkWords,
+    kWriteNotAllowedWords,   kChangedSinceOpenedWords,
 };
 
 // The failures that the streams throw, each with the system's reason for

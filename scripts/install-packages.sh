@@ -49,8 +49,9 @@ declare -A groups=(
     # The web edition (web/): Emscripten compiles the engine to WebAssembly;
     # its tools run on node.
     [web]="emscripten nodejs"
-    # The page's tests, benchmark and screenshot: a headless browser.
-    [browser]="chromium"
+    # The page's tests, benchmark and screenshot: headless browsers (Firefox for the
+    # page's tests without the File System Access API, driven by puppeteer-core).
+    [browser]="chromium firefox-esr"
 )
 # Installed without what they merely recommend (Wine's desktop
 # integration; for the window, GTK's platform theme and OpenGL's headers,

@@ -4,7 +4,7 @@
 # Then the Windows programs, cross-built with MinGW-w64 for 64-bit Windows
 # into build-win/ and for 32-bit Windows into build-win32/, and their tests
 # under 64- and 32-bit Wine (in Wine prefixes inside each). Then the web
-# edition in build-web/ and its tests in a headless Chromium. Then the
+# edition in build-web/ and its tests in headless Chromium and Firefox. Then the
 # release, built twice from clones of the last commit and compared byte for
 # byte (tests/release/reproducible_test.sh). Then the instrumented build
 # (build-asan/): every test again under AddressSanitizer and
@@ -51,7 +51,7 @@ echo "== 32-bit Windows (MinGW-w64 i686, tests under 32-bit Wine)"
 stage "Windows 32-bit build" windows_build build-win32 i686
 stage "Windows 32-bit tests" run_tests build-win32
 
-echo "== The web edition (WebAssembly), its tests in a headless Chromium"
+echo "== The web edition (WebAssembly), its tests in headless Chromium and Firefox"
 stage "web build" bash scripts/build-web.sh
 stage "web tests" run_tests build-web
 

@@ -9,6 +9,7 @@
 #include "window/WindowTexts.h"
 
 #include "PayloadResource.h"
+#include "ReaderWords.h"
 #include "Sandbox.h"
 #include "SystemTexts.h"
 #include "TestFiles.h"
@@ -85,6 +86,9 @@ public:
     }
     std::vector<Bytes> delivered;
     std::optional<std::string> deliveryFailure;
+    // Where the view has a conversion write a converted copy; none: in place.
+    std::optional<std::string> copyPath;
+    std::optional<std::string> convertedCopyPath(const std::string &) override { return copyPath; }
 
     std::vector<std::string> texts(const std::string &kind) const
     {
@@ -551,6 +555,43 @@ TEST_F(WindowModelTest, TheViewHandsTheConvertedImageOnBeforeTheSuccess)
     EXPECT_FALSE(stagingLeftover());
 }
 
+// A view that names a converted copy (the web page's download) gets that
+// copy, a new file with the block in it, and the image stays as it was; a
+// copy that cannot be made is told in the engine's words, nothing is handed
+// on and nothing is left at the copy's path.
+TEST_F(WindowModelTest, AViewThatNamesACopyGetsTheConvertedCopyAndTheImageStays)
+{
+    const Bytes original = testfiles::recognizedImage(conversion::kFirmwareImageCapacity);
+    const std::string image = openRecognized(original);
+    view.copyPath = sandbox.path("copy.bin");
+    view.boxes.clear();
+    model.selectorChecked(Brand::FTE);
+    change(Answer::Yes);
+    std::vector<std::string> kinds;
+    for (const FakeView::Box &box : view.boxes)
+        kinds.push_back(box.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"confirm", "converted", "inform"}));
+    EXPECT_EQ(view.texts("converted"), std::vector<std::string>{*view.copyPath});
+    EXPECT_EQ(view.texts("inform").back(), kSuccess);
+    ASSERT_EQ(view.delivered.size(), 1u);
+    EXPECT_TRUE(view.delivered[0] == convertedImage(original, Brand::FTE));
+    EXPECT_TRUE(testfiles::readFile(image) == original);
+
+    // The copy's folder is gone: no copy, no hand-on, no "Success!!".
+    std::filesystem::remove(*view.copyPath);
+    view.copyPath = sandbox.path("gone/copy.bin");
+    view.boxes.clear();
+    change(Answer::Yes);
+    EXPECT_EQ(view.texts("error"), std::vector<std::string>{window::errorBoxText(
+                                       "Cannot create file \"" + *view.copyPath + "\". " +
+                                       testfiles::reason::noSuchFolder())});
+    EXPECT_TRUE(view.texts("converted").empty());
+    EXPECT_TRUE(view.texts("inform").empty());
+    EXPECT_TRUE(testfiles::readFile(image) == original);
+    EXPECT_FALSE(std::filesystem::exists(*view.copyPath));
+    EXPECT_FALSE(stagingLeftover());
+}
+
 // A failure at each step of a conversion reaches the error box, with no
 // "Success!!", and the image keeps its bytes.
 TEST_F(WindowModelTest, AFailureInAnyStepOfTheConversionReachesTheErrorBox)
@@ -718,6 +759,18 @@ TEST(WindowCatalogues, AreCompleteWithTheirBlanksAndLeaveNamesAlone)
     EXPECT_FALSE(window::english().rightToLeft);
     EXPECT_NE(window::text(Text::OpenCaption, french()), window::text(Text::OpenCaption));
     EXPECT_NE(window::text(Text::OpenCaption, arabic()), window::text(Text::OpenCaption));
+}
+
+// The words a user must understand to be safe are those that readers of
+// each language wrote in ReaderWords.h: a catalogue entry changed, emptied or
+// left in English fails here, not only where the catalogue is its own check.
+TEST(WindowCatalogues, SayWhatTheirReadersWrote)
+{
+    for (const testfiles::ReaderWords &written : testfiles::kReaderWords) {
+        const std::string_view name = window::kEnglishTexts[window::indexOf(written.text)].name;
+        EXPECT_EQ(window::text(written.text, french()), written.french) << name;
+        EXPECT_EQ(window::text(written.text, arabic()), written.arabic) << name;
+    }
 }
 
 // What the platform and the engine throw, the window has in its texts, so

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "FileSizeLimit.h"
 #include "PayloadResource.h"
+#include "ReaderWords.h"
 #include "Sandbox.h"
 #include "ScriptedDialogs.h"
 #include "SystemTexts.h"
@@ -761,7 +762,14 @@ void WindowTest::inEachLanguage()
 {
     QFETCH(QString, code);
     const window::Language &language = *window::languageOf(code.toStdString());
-    const auto words = [&](window::Text text) { return qtText(text, language); };
+    // The catalogue's words; for the texts a user must understand to be
+    // safe, those that the language's readers wrote (ReaderWords.h).
+    const auto words = [&](window::Text text) {
+        for (const testfiles::ReaderWords &written : testfiles::kReaderWords)
+            if (written.text == text)
+                return qtText(code == QLatin1String("ar") ? written.arabic : written.french);
+        return qtText(text, language);
+    };
     Fixture f(language);
 
     QCOMPARE(f.form.layoutDirection(), language.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);

@@ -139,9 +139,8 @@ std::string pageTablesJson(const window::Language &language)
            ",\"confirm\":" + text(Text::ConfirmCaption) + ",\"error\":" + jsonString(window::kApplicationTitle) +
            "},\"filter\":{\"name\":" + text(Text::FirmwareFilterName) +
            ",\"pattern\":" + jsonString(window::kFirmwareFilterPattern) +
-           "},\"imageCapacity\":" + std::to_string(conversion::kFirmwareImageCapacity) + ",\"slot\":[" +
-           std::to_string(conversion::kBrandSlotOffset) + "," + std::to_string(conversion::kBrandBlockSize) +
-           "],\"texts\":{\"ok\":" + text(Text::OkButton) + ",\"yes\":" + text(Text::YesButton) +
+           "},\"imageCapacity\":" + std::to_string(conversion::kFirmwareImageCapacity) +
+           ",\"texts\":{\"ok\":" + text(Text::OkButton) + ",\"yes\":" + text(Text::YesButton) +
            ",\"no\":" + text(Text::NoButton) + ",\"cancel\":" + text(Text::CancelButton) + "}}";
 }
 

@@ -34,9 +34,16 @@ EM_ASYNC_JS(int, pageConfirm, (const char *text), { return 1 + await Module.page
 
 EM_ASYNC_JS(void, pageShowError, (const char *text), { await Module.page.showError(UTF8ToString(text)); });
 
-// "" when the converted image at `path` reached the user's file (or was
-// offered as a download); else "<failure>\n<the browser's reason>", the
-// failure one of those that deliveryFailure knows.
+// Where the engine writes the converted image of the file at `path`: "" for
+// the file the user granted, in place; else the path of a new file for its
+// converted copy, to download.
+EM_JS(char *, pageConvertedCopyPath, (const char *path), {
+    return allocateUTF8(Module.page.convertedCopyPath(UTF8ToString(path)));
+});
+
+// "" when the converted copy at `path` was offered as a download (or, for a
+// file the user granted, `path` itself, written by the engine already); else
+// "download\n<the browser's reason>".
 EM_ASYNC_JS(char *, pageDeliver, (const char *path), {
     return allocateUTF8(await Module.page.deliver(UTF8ToString(path)));
 });
@@ -77,17 +84,12 @@ platform::Description cannotRead(const std::string &name, const std::string &rea
                             : platform::textBlank("reason", reason)}};
 }
 
-// A failure of the page's delivery of a converted image.
+// A failure of the page's delivery of a converted image (a download: a file
+// the user granted was written in place by the engine already).
 platform::Description deliveryFailure(const std::string &failure, const std::string &name, const std::string &reason)
 {
-    const std::pair<std::string_view, Text> texts[] = {
-        {"not-allowed", Text::WriteNotAllowed}, {"changed", Text::ChangedSinceOpened},
-        {"write", Text::WriteFailed},           {"put-back", Text::ReadBackPutBack},
-        {"damaged", Text::ReadBackMayBeDamaged}, {"download", Text::DownloadFailed},
-    };
-    for (const auto &[code, text] : texts)
-        if (code == failure)
-            return failureOf(text, name, reason);
+    if (failure == "download")
+        return failureOf(Text::DownloadFailed, name, reason);
     throw std::logic_error("the page reported an unknown failure: " + failure);
 }
 
@@ -153,12 +155,22 @@ window::Answer TForm1::confirm(const std::string &text)
 
 void TForm1::showError(const std::string &text) { pageShowError(text.c_str()); }
 
+std::optional<std::string> TForm1::convertedCopyPath(const std::string &path)
+{
+    std::string copy = takeString(pageConvertedCopyPath(path.c_str()));
+    if (copy.empty())
+        return std::nullopt;
+    return copy;
+}
+
 void TForm1::imageConverted(const std::string &path)
 {
     const std::string failure = takeString(pageDeliver(path.c_str()));
     if (failure.empty())
         return;
+    // Told by the name the download is offered under, the image's.
+    const std::string name = path.substr(path.rfind('/') + 1);
     const std::size_t end = failure.find('\n');
-    throw platform::StreamError(deliveryFailure(failure.substr(0, end), path,
+    throw platform::StreamError(deliveryFailure(failure.substr(0, end), name,
                                                 end == std::string::npos ? "" : failure.substr(end + 1)));
 }

@@ -19,8 +19,10 @@
 //
 // The files the user opens are copies in the program's memory (the page
 // copies each into Emscripten's file system under its name, which is the
-// path the model gets): the engine converts the copy, and imageConverted
-// hands the converted image on to the user's file, in place or as a download.
+// path the model gets). A file the user granted (File System Access) the
+// engine converts in place, through the browser; for any other,
+// convertedCopyPath names a new file in memory that the engine writes as a
+// converted copy, and imageConverted has the page offer it as a download.
 class TForm1 : private window::WindowView, public window::FormHandlers {
 public:
     // The window speaking `language`.
@@ -40,6 +42,7 @@ private:
     void inform(const std::string &text) override;
     window::Answer confirm(const std::string &text) override;
     void showError(const std::string &text) override;
+    std::optional<std::string> convertedCopyPath(const std::string &path) override;
     void imageConverted(const std::string &path) override;
 
     const window::Language &language_;

@@ -5,20 +5,24 @@
 // name (the path the window model gets and the path box shows), with what
 // is needed to write the converted image back to it:
 // - a file handle (File System Access API, Chromium-based browsers): the
-//   converted block is written into the user's file in place, and the file
-//   is read back and compared before the conversion is told a success;
-// - no handle (other browsers): the converted image is downloaded under the
-//   file's name.
+//   program opens the user's file itself through the calls below (its file
+//   streams, platform/FileStreamBrowser.cpp) and converts it in place;
+// - no handle (other browsers): the program writes the converted image as a
+//   new file of its own, a converted copy in the folder of copies, which the
+//   page offers as a download under the file's name and then removes; the
+//   copy of the file as it was opened stays as it was.
 // No byte of any file leaves the machine.
 
 const Files = {
   FS: null,
   tables: null,
-  // name -> { handle (or null), lastModified, size, original (the bytes as
-  // opened, or null for a file longer than any image) }
+  // name -> { handle (or null), lastModified, size (the file's time and
+  // length when it was opened, or last written by the program) }
   opened: new Map(),
   lastHandle: null,
   lastDownload: null,
+  // The folder of the converted copies to download: each under the image's name.
+  convertedFolder: '/converted',
 
   init(FS, tables) {
     this.FS = FS;
@@ -26,6 +30,7 @@ const Files = {
     // The copies' folder is the program's working folder: a copy's path is its name.
     FS.mkdir('/images');
     FS.chdir('/images');
+    FS.mkdir(this.convertedFolder);
   },
 
   // The reason a browser gives for a failure, as one line.
@@ -83,7 +88,7 @@ const Files = {
     if (this.FS.analyzePath(name).exists && this.FS.isDir(this.FS.stat(name).mode)) this.FS.rmdir(name);
     this.FS.writeFile(name, original || new Uint8Array(0));
     if (!original) this.FS.truncate(name, file.size);
-    this.opened.set(name, { handle, lastModified: file.lastModified, size: file.size, original });
+    this.opened.set(name, { handle, lastModified: file.lastModified, size: file.size });
     if (handle) this.lastHandle = handle;
     return name;
   },
@@ -108,115 +113,137 @@ const Files = {
     return Boolean(entry) && !entry.handle;
   },
 
-  same(a, b) {
-    if (!a || !b || a.length !== b.length) return false;
-    // Four bytes at a time where both are aligned, then the rest.
-    let i = 0;
-    if (a.byteOffset % 4 === 0 && b.byteOffset % 4 === 0) {
-      const words = Math.floor(a.length / 4);
-      const wa = new Uint32Array(a.buffer, a.byteOffset, words);
-      const wb = new Uint32Array(b.buffer, b.byteOffset, words);
-      for (; i < words; ++i) if (wa[i] !== wb[i]) return false;
-      i = words * 4;
-    }
-    for (; i < a.length; ++i) if (a[i] !== b[i]) return false;
-    return true;
+  // Where the program writes the converted image of `name`: '' for the
+  // file the user granted, in place; else the path of the new file that is
+  // to hold its converted copy.
+  convertedCopyPath(name) {
+    return this.handleOf(name) ? '' : `${this.convertedFolder}/${name}`;
   },
 
-  async bytesOf(handle) {
-    return new Uint8Array(await (await handle.getFile()).arrayBuffer());
-  },
-
-  // Hands the converted image of `name` on to the user's file: '' when done,
-  // else "<failure>\n<reason>" (failures: not-allowed, changed, write,
-  // put-back, damaged, download; Unit1.cpp words them).
-  async deliver(name) {
-    const entry = this.opened.get(name);
-    const converted = this.FS.readFile(name);
-    if (!entry || !entry.handle) return this.download(name, converted, entry);
-    const handle = entry.handle;
+  // Hands the converted image at `path` on to the user: '' when done, else
+  // "download\n<reason>" (Unit1.cpp words it). A file the user granted was
+  // written in place by the program already (platform/FileStreamBrowser.cpp);
+  // a converted copy is offered as a download under the image's name, then
+  // removed from memory.
+  async deliver(path) {
+    const folder = `${this.convertedFolder}/`;
+    if (!path.startsWith(folder)) return '';
     try {
+      return this.download(path.slice(folder.length), this.FS.readFile(path));
+    } finally {
+      try {
+        this.FS.unlink(path);
+      } catch (error) {
+        // Gone already: nothing to free.
+      }
+    }
+  },
+
+  // ---- The user's file that a handle grants, as the program's file stream
+  // (platform/FileStreamBrowser.cpp decides; these are the browser's calls).
+  // A stream writes through one writable stream at a time, which the browser
+  // puts in the file's place when it is closed.
+  streams: new Map(), // number -> { name, handle, writable, size (the file's length with what is written) }
+  lastStream: 0,
+
+  // The handle of the file the user granted under `name`, or null.
+  handleOf(name) {
+    const entry = this.opened.get(name);
+    return entry && entry.handle ? entry.handle : null;
+  },
+
+  // Opens a stream on the file `name`; with `write`, after the user's leave to
+  // write ('granted', else the browser's answer). Resolves with the stream, the
+  // file's time and length now, and those it had when it was opened.
+  async openStream(name, write) {
+    const entry = this.opened.get(name);
+    const handle = entry.handle;
+    if (write) {
       let permission = await handle.queryPermission({ mode: 'readwrite' });
       if (permission !== 'granted') permission = await handle.requestPermission({ mode: 'readwrite' });
-      if (permission !== 'granted') return 'not-allowed\n';
-    } catch (error) {
-      return `not-allowed\n${this.reason(error)}`;
+      if (permission !== 'granted') return { permission };
     }
-    // The block alone, through a writable stream: the browser writes into a
-    // copy of the file and puts it in the file's place when the stream is
-    // closed, so a failure before that leaves the file as it was. While the
-    // browser makes that copy, the file is read and checked: only the file
-    // as it was opened is written; one changed or replaced since (its time,
-    // its length or any byte) is left as it is, its stream aborted unclosed.
-    const [offset, size] = this.tables.slot;
-    const opening = handle.createWritable({ keepExistingData: true })
-      .then((writable) => ({ writable }), (error) => ({ error }));
-    const changed = await this.changedSinceOpened(handle, entry);
-    const { writable, error: openFailure } = await opening;
-    if (openFailure) return changed || `write\n${this.reason(openFailure)}`;
-    if (changed) {
-      await writable.abort().catch(() => {});
-      return changed;
-    }
-    try {
-      await writable.write({ type: 'write', position: offset, data: converted.subarray(offset, offset + size) });
-    } catch (error) {
-      await writable.abort().catch(() => {});
-      return `write\n${this.reason(error)}`;
-    }
-    let closeFailure = '';
-    try {
-      await writable.close();
-    } catch (error) {
-      closeFailure = this.reason(error);
-    }
-    let after = null;
-    let file = null;
-    try {
-      file = await handle.getFile();
-      after = new Uint8Array(await file.arrayBuffer());
-    } catch (error) {
-      closeFailure = closeFailure || this.reason(error);
-    }
-    if (this.same(after, converted)) {
-      // The file as read back is the one the next conversion starts from.
-      this.opened.set(name, { handle, lastModified: file.lastModified, size: file.size, original: after });
-      return '';
-    }
-    if (this.same(after, entry.original)) return `write\n${closeFailure}`;
-    return this.putBack(handle, entry, closeFailure);
+    const file = await handle.getFile();
+    this.streams.set(++this.lastStream, { name, handle, writable: null, size: file.size });
+    return { permission: 'granted', stream: this.lastStream, lastModified: file.lastModified, size: file.size,
+      openedModified: entry.lastModified, openedSize: entry.size };
   },
 
-  // '' when the file of `handle` is as it was opened (`entry`), else
-  // "changed\n<reason>".
-  async changedSinceOpened(handle, entry) {
-    try {
-      const file = await handle.getFile();
-      if (file.lastModified !== entry.lastModified || file.size !== entry.size) return 'changed\n';
-      return this.same(new Uint8Array(await file.arrayBuffer()), entry.original) ? '' : 'changed\n';
-    } catch (error) {
-      return `changed\n${this.reason(error)}`;
-    }
+  // The file of `stream`: its time and length from now on count as those it
+  // was opened with.
+  settle(stream, lastModified, size) {
+    const entry = this.opened.get(this.streams.get(stream).name);
+    entry.lastModified = lastModified;
+    entry.size = size;
   },
 
-  // The file read back is neither the image as opened nor the converted one:
-  // the slot's earlier bytes and the earlier length are put back.
-  async putBack(handle, entry, reason) {
-    const [offset, size] = this.tables.slot;
-    try {
-      const writable = await handle.createWritable({ keepExistingData: true });
-      await writable.write({ type: 'write', position: offset, data: entry.original.subarray(offset, offset + size) });
-      await writable.truncate(entry.size);
-      await writable.close();
-      if (this.same(await this.bytesOf(handle), entry.original)) return `put-back\n${reason}`;
-    } catch (error) {
-      return `damaged\n${this.reason(error)}`;
+  async streamSize(stream) {
+    const open = this.streams.get(stream);
+    return open.writable ? open.size : (await open.handle.getFile()).size;
+  },
+
+  // The file's bytes at `position`, as the browser has the file now (what a
+  // writable stream not yet closed holds is not in it).
+  async streamRead(stream, position, count) {
+    const file = await this.streams.get(stream).handle.getFile();
+    return new Uint8Array(await file.slice(position, position + count).arrayBuffer());
+  },
+
+  async writable(stream) {
+    const open = this.streams.get(stream);
+    if (!open.writable) {
+      open.writable = await open.handle.createWritable({ keepExistingData: true });
+      open.size = (await open.handle.getFile()).size;
     }
-    return `damaged\n${reason}`;
+    return open;
+  },
+
+  // A write or truncation that fails leaves the writable stream unusable:
+  // it is aborted, and the file stays as it was.
+  async streamChange(stream, change, size) {
+    const open = await this.writable(stream);
+    try {
+      await open.writable.write(change);
+    } catch (error) {
+      const failed = open.writable;
+      open.writable = null;
+      await failed.abort().catch(() => {});
+      throw error;
+    }
+    open.size = size(open.size);
+  },
+
+  streamWrite(stream, position, bytes) {
+    return this.streamChange(stream, { type: 'write', position, data: bytes },
+      (size) => Math.max(size, position + bytes.length));
+  },
+
+  streamTruncate(stream, length) {
+    return this.streamChange(stream, { type: 'truncate', size: length }, () => length);
+  },
+
+  // Closes the writable stream, if any: the browser puts what was written in
+  // the file's place. Resolves with the file's time and length then.
+  async streamSync(stream) {
+    const open = this.streams.get(stream);
+    if (open.writable) {
+      const writable = open.writable;
+      open.writable = null;
+      await writable.close();
+    }
+    const file = await open.handle.getFile();
+    return { lastModified: file.lastModified, size: file.size };
+  },
+
+  // Forgets the stream; what it wrote and did not close is thrown away.
+  streamRelease(stream) {
+    const open = this.streams.get(stream);
+    this.streams.delete(stream);
+    if (open && open.writable) open.writable.abort().catch(() => {});
   },
 
   // The converted image offered as a download under the file's name.
-  download(name, converted, entry) {
+  download(name, converted) {
     try {
       if (this.lastDownload) URL.revokeObjectURL(this.lastDownload);
       this.lastDownload = URL.createObjectURL(new Blob([converted], { type: 'application/octet-stream' }));
@@ -227,8 +254,6 @@ const Files = {
     } catch (error) {
       return `download\n${this.reason(error)}`;
     }
-    // The next conversion starts from the converted image.
-    if (entry) entry.original = converted;
     return '';
   },
 };

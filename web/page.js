@@ -5,7 +5,9 @@
 // program decides what each event does.
 
 (async () => {
-  const Module = { page: null };
+  // The page's calls on the user's files, for the program's file streams
+  // (platform/FileStreamBrowser.cpp).
+  const Module = { page: null, files: Files };
   const controls = new Map(); // name -> element
   // The panel, the path box and the Open button, each the one control of its
   // kind: found by kind, so that the control table keeps their names.
@@ -203,13 +205,16 @@
     showError(text) {
       return Dialogs.show('error', tables.boxes.error, text, [tables.texts.ok], 0, '');
     },
-    // A failure nobody foresaw, whatever was written by then, is told as
-    // the worst: the file may be damaged. The program is never left waiting.
-    // (Marked for the conversion benchmark: the engine's part ends where
-    // the delivery starts.)
+    // Where the program writes the converted image of the file `path`.
+    convertedCopyPath(path) {
+      return Files.convertedCopyPath(path);
+    },
+    // The converted copy offered as a download (a file the user granted
+    // was written by the program itself). (Marked for the conversion
+    // benchmark: the engine's part ends where the delivery starts.)
     deliver(path) {
       performance.mark('delivery-start');
-      return Files.deliver(path).catch((error) => `damaged\n${Files.reason(error)}`)
+      return Files.deliver(path).catch((error) => `download\n${Files.reason(error)}`)
         .finally(() => performance.mark('delivery-end'));
     },
   };

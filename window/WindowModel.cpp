@@ -3,6 +3,7 @@
 #include "ErrorWords.h"
 #include "WindowTexts.h"
 
+#include "conversion/ConvertedCopy.h"
 #include "conversion/Identification.h"
 
 #include <exception>
@@ -115,8 +116,14 @@ void WindowModel::writeBrandBlockOf(Brand brand)
 {
     // The staging is gone before the report, so nothing is left behind even
     // if the program is ended while the box is up.
-    conversion::convertImage(state_.path, brand, *blockBuffer_);
-    view_.imageConverted(state_.path);
+    if (const std::optional<std::string> copy = view_.convertedCopyPath(state_.path)) {
+        // The copy's path is the view's own: whatever an earlier run left there is replaced.
+        conversion::convertImageCopy(state_.path, *copy, conversion::ExistingFile::Replace, brand, *blockBuffer_);
+        view_.imageConverted(*copy);
+    } else {
+        conversion::convertImage(state_.path, brand, *blockBuffer_);
+        view_.imageConverted(state_.path);
+    }
     view_.inform(std::string(text(Text::SuccessMessage, language_)));
 }
 

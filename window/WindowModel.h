@@ -82,7 +82,8 @@ public:
     void change();
 
     // A brand's hidden action: converts the recognized image to that brand
-    // (stages the payload, writes the brand's block, releases the staging)
+    // (stages the payload, writes the brand's block, releases the staging),
+    // or into a converted copy where the view names one (convertedCopyPath),
     // and reports "Success!!".
     void brandAction(conversion::Brand brand);
 

@@ -57,13 +57,8 @@ inline constexpr std::string_view kApplicationTitle = VORA_APPLICATION_TITLE;
     /* the user's file, and how that fails. */                                                                         \
     X(DownloadNotice,                                                                                                  \
       "This browser cannot write into \"{path}\": the converted image is downloaded under the same name.")             \
-    X(WriteNotAllowed, "Cannot write to \"{path}\". The browser was not allowed to write to it. Nothing was written")  \
-    X(ChangedSinceOpened,                                                                                              \
-      "Cannot write to \"{path}\". It was changed since it was opened. Nothing was written; open the image again")     \
-    X(WriteFailed, "Cannot write to \"{path}\". Nothing was written")                                                  \
-    X(ReadBackPutBack, "The file \"{path}\" read back differs from the converted image. It was put back as it was")    \
-    X(ReadBackMayBeDamaged, "The file \"{path}\" read back differs from the converted image, and it could not be "     \
-                            "put back as it was: it may be damaged, do not flash it")                                  \
+    X(WriteNotAllowed, platform::kWriteNotAllowedWords)                                                                \
+    X(ChangedSinceOpened, platform::kChangedSinceOpenedWords)                                                          \
     X(DownloadFailed, "The converted image \"{path}\" could not be offered as a download")                             \
     /* What a screen reader says of the controls that show no caption. */                                             \
     X(PathBoxName, "Firmware image")                                                                                   \

@@ -49,11 +49,24 @@ public:
     // OK button, and `text` as it stands (errorBoxText has shaped it already).
     virtual void showError(const std::string &text) = 0;
 
-    // A conversion has written the image at `path`; called before its success
-    // is told. A view whose images are copies of the user's files (the web
-    // page's, in the browser's memory) hands the converted image on to the
-    // user's file here, and throws when that fails, so that the error box
-    // says why instead. The desktop windows write the user's file itself.
+    // Where a conversion of the image at `path` writes: nothing (the desktop
+    // windows, and the web page for a file the user granted) for the image
+    // itself, in place; else the path of a new file for a converted copy of
+    // it (the web page's download, in the browser's memory), which the engine
+    // writes by its rules for a new file (conversion/ConvertedCopy.h), the
+    // image at `path` left as it was.
+    virtual std::optional<std::string> convertedCopyPath(const std::string &path)
+    {
+        (void)path;
+        return std::nullopt;
+    }
+
+    // A conversion has written the image at `path` (the image itself, or the
+    // copy that convertedCopyPath named); called before its success is told.
+    // A view whose images are copies of the user's files (the web page's, in
+    // the browser's memory) hands the converted image on to the user here,
+    // and throws when that fails, so that the error box says why instead.
+    // The desktop windows write the user's file itself.
     virtual void imageConverted(const std::string &path) { (void)path; }
 };
 

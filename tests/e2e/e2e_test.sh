@@ -20,8 +20,12 @@
 # With LOCALE (made in the folder LOCALES), the window runs in that
 # language, whose texts are in CATALOGUE: the boxes are found by their
 # captions there, and for a language written right to left every click is
-# at the mirrored place. The road is then the missing path, the image, a
-# declined change and a conversion, with screenshots kept in SCREENSHOTS.
+# at the mirrored place. The road is then the file dialog closed, the
+# missing path, the image, a declined change and a conversion, with
+# screenshots kept in SCREENSHOTS; the boxes and the file dialog are
+# answered by clicks at their buttons' places as the language lays them
+# out (in Arabic from the right), so that a box or a file dialog laid out
+# the other way fails the test.
 set -euo pipefail
 exe=$(realpath "$1")
 image_tool=$(realpath "$2")
@@ -118,7 +122,8 @@ dialog() {
     xdotool windowfocus --sync "$id"
 }
 
-# Waits (at most 60 s) until no window titled $1 is visible.
+# Waits (at most 60 s) until no window titled $1 is visible; else fails,
+# saying $2 if given.
 wait_gone() {
     local i ids
     for i in $(seq 1 600); do
@@ -126,7 +131,27 @@ wait_gone() {
         [ -z "$ids" ] && return 0
         sleep 0.1
     done
-    fail "the dialog titled '$1' did not close"
+    fail "the dialog titled '$1' did not close${2:+: $2}"
+}
+
+# The way the boxes and the file dialog are laid out in the window's language.
+direction() { [ "$mirrored" = 1 ] && echo "right to left" || echo "left to right"; }
+
+# Clicks the button at the $2 end ("first" or "last") of the bottom row of
+# buttons of the dialog titled $1, at its place in the window's language: a
+# dialog laid out right to left has its first button at its right end. The
+# box's buttons (Yes, No, Cancel; OK alone at the last end) and the file
+# dialog's Cancel are 80 pixels wide, 24 pixels above its bottom edge.
+click_button() {
+    local id geometry x y width height from_left
+    id=$(wait_for_window "$1") || fail "no dialog titled '$1'"
+    geometry=$(xdotool getwindowgeometry --shell "$id") || fail "could not read where the dialog titled '$1' is"
+    x=$(sed -n 's/^X=//p' <<<"$geometry") y=$(sed -n 's/^Y=//p' <<<"$geometry")
+    width=$(sed -n 's/^WIDTH=//p' <<<"$geometry") height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+    from_left=50
+    { [ "$2" = last ] && [ "$mirrored" = 0 ]; } || { [ "$2" = first ] && [ "$mirrored" = 1 ]; } &&
+        from_left=$((width - 50))
+    xdotool mousemove "$((x + from_left))" "$((y + height - 24))" click 1
 }
 
 # Answers the dialog titled $1 with the key $2.
@@ -229,30 +254,51 @@ only_the_window
 
 if [ -n "$locale" ]; then
     keep_screenshot window
-    step "in $code: a missing path: the error box, OK"
+    step "in $code: the file dialog, its Cancel clicked where $(direction) puts it"
+    click "${open_button[@]}"
+    file_dialog
+    click_button "$open_title" last
+    wait_gone "$open_title" "the file dialog is not laid out $(direction): its Cancel is elsewhere"
+    only_the_window
+    step "in $code: a missing path: the error box, its OK clicked where $(direction) puts it"
     open_path "$files/missing.bin"
     dialog 'Vora_gui v2'
     keep_screenshot error
-    xdotool key Return
-    wait_gone 'Vora_gui v2'
+    click_button 'Vora_gui v2' last
+    wait_gone 'Vora_gui v2' "the error box is not laid out $(direction): its OK is elsewhere"
     only_the_window
     step "in $code: the image: recognized, OK"
     open_path "$image"
     answer "$information" Return
     only_the_window
     image_is unchanged
-    step "in $code: DigiClass, the floppy-disk button, Esc: nothing written"
+    step "in $code: DigiClass, the floppy-disk button, Cancel clicked where $(direction) puts it: nothing written"
     pick_brand DigiClass
     click "${change_button[@]}"
-    answer "$confirm" Escape
-    nothing_follows
+    click_button "$confirm" last
+    wait_gone "$confirm"
+    # Had the click met Yes, the success box would come before the file dialog.
+    click "${open_button[@]}"
+    for i in $(seq 1 600); do
+        titles=$(visible_titles) || fail "could not list the windows"
+        ! grep -qxF -- "$information" <<<"$titles" ||
+            fail "the Confirm box is not laid out $(direction): a click at its Cancel's place converted the image"
+        grep -qxF -- "$open_title" <<<"$titles" && break
+        sleep 0.1
+    done
+    grep -qxF -- "$open_title" <<<"$titles" || fail "no file dialog after the Confirm box's Cancel"
+    xdotool key Escape
+    wait_gone "$open_title"
+    only_the_window
     image_is unchanged
-    step "in $code: the floppy-disk button, Yes: the success box, OK"
+    step "in $code: the floppy-disk button, Yes clicked where $(direction) puts it: the success box, OK"
     click "${change_button[@]}"
     dialog "$confirm"
     keep_screenshot confirm
-    xdotool key Return
+    click_button "$confirm" first
     wait_gone "$confirm"
+    wait_for_window "$information" >/dev/null ||
+        fail "no success box: the Confirm box is not laid out $(direction), or the click at its Yes's place missed"
     answer "$information" Return
     only_the_window
     image_is DigiClass

@@ -555,8 +555,9 @@ for (const { code, languages, seed } of inLanguages) {
     });
     // Right to left, each control stands as far from its parent's right edge
     // as it stands from the left one in English: the Open button left of the
-    // path box, Samsat at the right end. The pictures are drawn as they are,
-    // the path box reads left to right.
+    // path box, Samsat at the right end. The pictures and the change button's
+    // glyph are drawn as they are (no transform, scale or rotation on them or
+    // on any box around them turns them over), the path box reads left to right.
     const width = await page.evaluate("document.getElementById('client').getBoundingClientRect().width");
     const placed = await places(page);
     assert.deepEqual(placed, rightToLeft
@@ -564,10 +565,35 @@ for (const { code, languages, seed } of inLanguages) {
       : englishPlaces);
     assert.equal(placed.BitBtn5[0] + placed.BitBtn5[2] < placed.Edit1[0], rightToLeft);
     assert.equal(placed.RadioButton1[0] > placed.RadioButton5[0], rightToLeft);
-    assert.deepEqual(await page.evaluate(`['Edit1', 'Image4', 'Image5'].map((id) => {
-      const style = getComputedStyle(document.getElementById(id));
-      return [style.direction, style.transform];
-    })`), [['ltr', 'none'], [rightToLeft ? 'rtl' : 'ltr', 'none'], [rightToLeft ? 'rtl' : 'ltr', 'none']]);
+    const drawn = ['Edit1', 'Image1', 'Image2', 'Image3', 'Image4', 'Image5', 'Image6', 'SpeedButton1 img'];
+    assert.deepEqual(await page.evaluate(`(() => {
+      // Whether the element is drawn turned over: the sign of the
+      // determinant of every transform, scale and rotate from it up to the page.
+      const turnedOver = (element) => {
+        let matrix = new DOMMatrix();
+        for (let box = element; box; box = box.parentElement) {
+          const style = getComputedStyle(box);
+          const own = new DOMMatrix();
+          if (style.scale !== 'none') {
+            const [x, y = x, z = 1] = style.scale.split(' ').map(Number);
+            own.scaleSelf(x, y, z);
+          }
+          if (style.rotate !== 'none') {
+            const parts = style.rotate.split(' ');
+            const angle = parseFloat(parts.pop());
+            const axis = { x: [1, 0, 0], y: [0, 1, 0], z: [0, 0, 1] }[parts[0]] ?? (parts.length ? parts.map(Number) : [0, 0, 1]);
+            own.rotateAxisAngleSelf(...axis, angle);
+          }
+          if (style.transform !== 'none') own.multiplySelf(new DOMMatrix(style.transform));
+          matrix = own.multiply(matrix);
+        }
+        return matrix.a * matrix.d - matrix.b * matrix.c < 0;
+      };
+      return ${JSON.stringify(drawn)}.map((selector) => {
+        const element = document.querySelector('#' + selector);
+        return [selector, getComputedStyle(element).direction, turnedOver(element) ? 'turned over' : 'as it is'];
+      });
+    })()`), drawn.map((selector) => [selector, selector === 'Edit1' || !rightToLeft ? 'ltr' : 'rtl', 'as it is']));
 
     // An error, worded in the language, the path as it is.
     await openThroughChooser(page, path.join(where, 'big.bin'));

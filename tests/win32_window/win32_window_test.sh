@@ -648,6 +648,20 @@ language_case() {
     mkdir -p "$screenshots"
     import -window root "$screenshots/win32-$code-window.png"
 
+    step "each control mirrored with the window but the path box; the pictures and the glyph drawn as they are"
+    local control brand shown_brand=
+    for control in Panel1 BitBtn5 RadioButton1 RadioButton5 SpeedButton1 Image3 Image5; do
+        check "$control mirrored" "$mirrored" "$(field "$caption" "$control" mirrored)"
+    done
+    check "path box mirrored" 0 "$(field "$caption" Edit1 mirrored)"
+    for brand in "${!preview_name[@]}"; do
+        [ "$(field "$caption" "${preview_name[$brand]}" visible)" = 0 ] || shown_brand=$brand
+    done
+    [ -n "$shown_brand" ] || fail "no preview is visible"
+    drawn_as_it_is "the $shown_brand preview" "${preview_name[$shown_brand]}" "${shown_brand,,}.jpg" 0 0
+    # The glyph, centred in the change button.
+    drawn_as_it_is "the change button's glyph" SpeedButton1 floppy.png $(((33 - 28) / 2)) $(((28 - 24) / 2))
+
     step "a missing file: the error box in $code, the path left to right in it"
     local missing shown_path expected
     missing=$(windows_path "$files/missing.bin")
@@ -677,6 +691,30 @@ language_case() {
     answer "$(words InformationCaption)" Return
     nothing_left_behind
     close_with alt+F4
+}
+# Whether what the window shows of a picture is the picture as it is, not
+# turned over: the pixels of the last screenshot at the control $2's place,
+# $4,$5 into it, are near the picture (resources/pictures/window/$3, on the
+# control's background) and nearer to it than to its mirror image.
+drawn_as_it_is() {
+    local what=$1 control=$2 file=$here/../../resources/pictures/window/$3 dx=$4 dy=$5 shot x y size background as_is over
+    shot=$screenshots/win32-$code-window.png
+    IFS=, read -r x y _ <<<"$(field "$caption" "$control" shown)"
+    x=$((client_x + x)) y=$((client_y + y))
+    size=$(identify -format '%wx%h' "$file")
+    background=$(convert "$shot" -format '%[pixel:p{'"$x,$y"'}]' info:)
+    convert "$shot" -crop "$size+$((x + dx))+$((y + dy))" +repage "$scratch/drawn.png"
+    convert "$file" -background "$background" -flatten "$scratch/as_it_is.png"
+    convert "$scratch/as_it_is.png" -flop "$scratch/turned_over.png"
+    # compare prints the root mean square error, then its share of the whole
+    # range in brackets; its status says whether the two differ at all.
+    as_is=$({ compare -metric RMSE "$scratch/drawn.png" "$scratch/as_it_is.png" null: 2>&1 || true; } |
+        sed -n 's/.*(\(.*\))/\1/p')
+    over=$({ compare -metric RMSE "$scratch/drawn.png" "$scratch/turned_over.png" null: 2>&1 || true; } |
+        sed -n 's/.*(\(.*\))/\1/p')
+    awk -v as_is="$as_is" -v over="$over" 'BEGIN { exit !(as_is != "" && over != "" && as_is < 0.1 && 2 * as_is < over) }' ||
+        fail "$what is not drawn as it is: it differs from the picture by $as_is, from its mirror image by $over"
+    ok "$what drawn as it is (off by $as_is; by $over from its mirror image)"
 }
 # The system's reason named $1, of those system_reasons.exe printed into $reasons.
 reason_of() { sed -n "s/^$1=//p" <<<"$reasons"; }

@@ -8,13 +8,15 @@
 // identifiers: "text" for its message):
 //
 //   window "CAPTION" class=CLASS client=LEFT,TOP,WIDTH,HEIGHT focus=NAME mirrored=0|1
-//   control NAME class=CLASS enabled=0|1 visible=0|1 checked=0|1 at=LEFT,TOP,WIDTH,HEIGHT shown=LEFT,TOP,WIDTH,HEIGHT text="TEXT"
+//   control NAME class=CLASS enabled=0|1 visible=0|1 checked=0|1 mirrored=0|1 at=LEFT,TOP,WIDTH,HEIGHT shown=LEFT,TOP,WIDTH,HEIGHT text="TEXT"
 //
 // "client" is the client area on the screen. "at" is a control's place in
 // the window's client coordinates, which a mirrored window (a language
 // written right to left) counts from its right edge; "shown" is where it is
 // seen, from the client area's top left on the screen. "visible" is the
-// control's own state and its parents'. The tests only read what it prints: every
+// control's own state and its parents'. "mirrored" is the control's own
+// layout (a control made in a mirrored window is mirrored with it unless it
+// was made apart): what it draws, its text included, runs from its right edge. The tests only read what it prints: every
 // action goes through the X server, as a person's would.
 
 #include "app_win32/ControlIds.h"
@@ -127,6 +129,7 @@ int main()
             print("control " + nameOf(control, form) + " class=" + classOf(control) +
                   " enabled=" + (::IsWindowEnabled(control) ? "1" : "0") +
                   " visible=" + (::IsWindowVisible(control) ? "1" : "0") + " checked=" + (checked ? "1" : "0") +
+                  " mirrored=" + ((::GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0 ? "1" : "0") +
                   " at=" + rectangle(place) + " shown=" + rectangle(shown) + " text=\"" + textOf(control) + "\"\n");
         }
     }

@@ -1,0 +1,164 @@
+'use strict';
+// What the page's test files beside page_test.js share: the browser and the
+// site's server for one file's cases, images and vora_brand's conversions of
+// them, and a page driven as a person would (clicks at the controls' places,
+// keys, the boxes). Environment as for page_test.js: VORA_WEB_SITE,
+// VORA_BRAND, IMAGE_TOOL, VORA_WEB_SCRATCH (this test file's folder).
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { Browser } = require('./browser.js');
+const { serve } = require('./server.js');
+
+const scratch = process.env.VORA_WEB_SCRATCH;
+let serial = 0;
+
+// Starts the server, and Chromium unless `chromium` is false, in an empty
+// scratch folder; stop() ends both and empties it.
+async function startSession({ chromium = true } = {}) {
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const server = await serve(process.env.VORA_WEB_SITE);
+  const browser = chromium ? await Browser.start(scratch) : null;
+  return {
+    server,
+    browser,
+    async stop() {
+      if (browser) await browser.close();
+      await server.close();
+      fs.rmSync(scratch, { recursive: true, force: true });
+    },
+  };
+}
+
+function folder(name) {
+  const made = path.join(scratch, `${name}-${++serial}`);
+  fs.mkdirSync(made, { recursive: true });
+  return made;
+}
+
+// The Linux build's programs stage what they stage in the scratch folder too.
+const inScratch = () => ({ env: { ...process.env, TMPDIR: scratch } });
+
+// An image of `length` bytes made from `seed` by image_tool, in a file
+// named `name`: the file's path and its bytes.
+function makeImageFile(seed, name = 'receiver.bin', length = 2097152) {
+  const file = path.join(folder('image'), name);
+  execFileSync(process.env.IMAGE_TOOL, ['make', file, String(length), String(seed)], inScratch());
+  return { file, bytes: fs.readFileSync(file) };
+}
+
+const makeImage = (seed, length = 2097152) => makeImageFile(seed, 'receiver.bin', length).bytes;
+
+// What `vora_brand convert --brand <brand> --output` writes for `image`.
+function converted(image, brand) {
+  const where = folder('expected');
+  fs.writeFileSync(path.join(where, 'in.bin'), image);
+  execFileSync(process.env.VORA_BRAND, ['convert', '--brand', brand, '--output', path.join(where, 'out.bin'),
+    path.join(where, 'in.bin')], inScratch());
+  return fs.readFileSync(path.join(where, 'out.bin'));
+}
+
+// Resolves, in the page, when `condition` holds; looked at again on every change of the page.
+const until = (condition) => `new Promise((resolve) => {
+  const holds = () => { try { return (${condition}); } catch (error) { return false; } };
+  if (holds()) return resolve(true);
+  const watch = new MutationObserver(() => { if (holds()) { watch.disconnect(); resolve(true); } });
+  watch.observe(document, { subtree: true, childList: true, attributes: true });
+})`;
+
+// The page at `url`, in English, with `script` run before the page's own; the
+// page's failures are told on the test's output.
+async function openPage(browser, url, script = '') {
+  const page = await browser.newPage();
+  const { userAgent } = await browser.send('Browser.getVersion');
+  await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: 'en-US,en' });
+  await page.send('Page.enable');
+  await page.send('Runtime.enable');
+  page.on('Runtime.exceptionThrown', ({ exceptionDetails }) => console.error('in the page:',
+    exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
+  if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
+  const loaded = new Promise((resolve) => { const stop = page.on('Page.loadEventFired', () => { stop(); resolve(); }); });
+  await page.send('Page.navigate', { url });
+  await loaded;
+  await page.evaluate(until("document.documentElement.dataset.ready === 'true'"));
+  return page;
+}
+
+async function closePage(browser, page) {
+  await browser.send('Target.closeTarget', { targetId: page.targetId });
+  await browser.send('Target.disposeBrowserContext', { browserContextId: page.contextId });
+}
+
+async function click(page, id) {
+  const [x, y] = await page.evaluate(`(() => {
+    const box = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  })()`);
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+}
+
+async function pressEnter(page) {
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+}
+
+// The box that is up, once it is: its kind and text.
+async function box(page) {
+  await page.evaluate(until("document.querySelector('dialog.box[open]')"));
+  return page.evaluate(`(() => {
+    const box = document.querySelector('dialog.box[open]');
+    return { kind: box.className.replace('box ', ''), text: box.querySelector('.text').firstChild.textContent };
+  })()`);
+}
+
+// Drops these files of the disk (their paths) onto the window.
+async function drop(page, files) {
+  const [x, y] = await page.evaluate(`(() => {
+    const box = document.getElementById('Image5').getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  })()`);
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await page.send('Input.dispatchDragEvent', { type, x, y, data });
+}
+
+// Waits for the window to take events again: the program's call has ended.
+async function idle(page) {
+  await page.evaluate(until("!document.getElementById('Form1').inert"));
+}
+
+// Chooses `selector`, clicks the change button and answers Yes (the focused button).
+async function changeTo(page, selector) {
+  await click(page, selector);
+  await idle(page);
+  await click(page, 'SpeedButton1');
+  const question = await box(page);
+  if (question.text !== 'Do You Want To Change?') throw new Error(`not the confirmation: ${question.text}`);
+  await pressEnter(page);
+}
+
+// The words of a catalogue (window/translations/CODE.po, VORA_CATALOGUES),
+// by the text's name: what the page must show in that language.
+function catalogue(code) {
+  const words = new Map();
+  const unquoted = (line) => JSON.parse(line.slice(line.indexOf('"')));
+  let context = null;
+  let field = null;
+  for (const line of fs.readFileSync(path.join(process.env.VORA_CATALOGUES, `${code}.po`), 'utf8').split('\n')) {
+    if (line.startsWith('msgctxt ')) [context, field] = [unquoted(line), 'context'];
+    else if (line.startsWith('msgstr ')) {
+      field = 'msgstr';
+      if (context !== null) words.set(context, unquoted(line));
+    } else if (line.startsWith('"') && field === 'msgstr' && context !== null) words.set(context, words.get(context) + unquoted(line));
+    else if (!line.startsWith('"')) field = line.startsWith('msgid ') ? 'msgid' : null;
+  }
+  return words;
+}
+
+module.exports = {
+  catalogue, startSession, folder, makeImage, makeImageFile, converted, until, openPage, closePage, click, drop, pressEnter, box, idle,
+  changeTo,
+};
