@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <random>
-#include <system_error>
 
 namespace conversion {
 
@@ -56,12 +55,14 @@ void writeNewFile(const std::string &path, ExistingFile existing,
                   const std::function<void(const std::string &temporaryPath)> &fill)
 {
     const fs::path target = platform::utf8Path(path);
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(target, error);
-    const bool present = !error && fs::exists(status);
+    // Told by the platform rather than by std::filesystem's status calls,
+    // which would bring all of the library's file-system calls into the
+    // programs.
+    const platform::NameHolds holds = platform::whatNameHolds(path);
+    const bool present = holds != platform::NameHolds::Nothing;
     if (present && existing == ExistingFile::Refuse)
         throw StreamError("Cannot create file \"" + path + "\". It exists already");
-    if (present && !fs::is_regular_file(status))
+    if (holds == platform::NameHolds::Other)
         throw StreamError("Cannot create file \"" + path + "\". It is not a regular file");
     if (target.filename().empty())
         throw StreamError("Cannot create file \"" + path + "\". It names a folder");

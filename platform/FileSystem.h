@@ -25,4 +25,10 @@ void removeFile(const std::string &path);
 // anything else, and for a name that names nothing.
 bool isFolder(const std::string &path);
 
+// What the name `path` itself stands for, a link not followed: nothing (or
+// nothing that can be told: the open that comes next says why), a regular
+// file, or anything else (a folder, a link, a device).
+enum class NameHolds { Nothing, RegularFile, Other };
+NameHolds whatNameHolds(const std::string &path);
+
 } // namespace platform

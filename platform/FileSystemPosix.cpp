@@ -72,4 +72,12 @@ bool isFolder(const std::string &path)
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+NameHolds whatNameHolds(const std::string &path)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0)
+        return NameHolds::Nothing;
+    return S_ISREG(status.st_mode) ? NameHolds::RegularFile : NameHolds::Other;
+}
+
 } // namespace platform

@@ -38,4 +38,14 @@ bool isFolder(const std::string &path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+NameHolds whatNameHolds(const std::string &path)
+{
+    // The attributes of a link are the link's own: it is not followed.
+    const DWORD attributes = ::GetFileAttributesW(win32Path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return NameHolds::Nothing;
+    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+    return (attributes & kNotAFile) == 0 ? NameHolds::RegularFile : NameHolds::Other;
+}
+
 } // namespace platform
