@@ -1,17 +1,21 @@
 'use strict';
-// What the page's test files beside page_test.js share: the browser and the
-// site's server for one file's cases, images and vora_brand's conversions of
-// them, and a page driven as a person would (clicks at the controls' places,
-// keys, the boxes). Environment as for page_test.js: VORA_WEB_SITE,
-// VORA_BRAND, IMAGE_TOOL, VORA_WEB_SCRATCH (this test file's folder).
+// What the page's test files share: the browser and the site's server for
+// one file's cases, images and vora_brand's conversions of them, the
+// catalogues' words, and a page driven as a person would (clicks at the
+// controls' places, keys, drops, the boxes). Environment: VORA_WEB_SITE (the
+// built site), VORA_BRAND and IMAGE_TOOL (the Linux build's),
+// VORA_WEB_SCRATCH (this test file's folder), VORA_CATALOGUES (the window's
+// catalogues, window/translations/).
 
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const assert = require('node:assert/strict');
 const { Browser } = require('./browser.js');
 const { serve } = require('./server.js');
 
 const scratch = process.env.VORA_WEB_SCRATCH;
+const imageSize = 2097152;
 let serial = 0;
 
 // Starts the server, and Chromium unless `chromium` is false, in an empty
@@ -41,15 +45,19 @@ function folder(name) {
 // The Linux build's programs stage what they stage in the scratch folder too.
 const inScratch = () => ({ env: { ...process.env, TMPDIR: scratch } });
 
-// An image of `length` bytes made from `seed` by image_tool, in a file
-// named `name`: the file's path and its bytes.
-function makeImageFile(seed, name = 'receiver.bin', length = 2097152) {
-  const file = path.join(folder('image'), name);
+// Writes the image of `length` bytes made from `seed` by image_tool to `file`; its bytes.
+function writeImage(file, seed, length = imageSize) {
   execFileSync(process.env.IMAGE_TOOL, ['make', file, String(length), String(seed)], inScratch());
-  return { file, bytes: fs.readFileSync(file) };
+  return fs.readFileSync(file);
 }
 
-const makeImage = (seed, length = 2097152) => makeImageFile(seed, 'receiver.bin', length).bytes;
+// That image in a file named `name`, in a folder of its own: the file's path and its bytes.
+function makeImageFile(seed, name = 'receiver.bin', length = imageSize) {
+  const file = path.join(folder('image'), name);
+  return { file, bytes: writeImage(file, seed, length) };
+}
+
+const makeImage = (seed, length = imageSize) => makeImageFile(seed, 'receiver.bin', length).bytes;
 
 // What `vora_brand convert --brand <brand> --output` writes for `image`.
 function converted(image, brand) {
@@ -68,16 +76,21 @@ const until = (condition) => `new Promise((resolve) => {
   watch.observe(document, { subtree: true, childList: true, attributes: true });
 })`;
 
-// The page at `url`, in English, with `script` run before the page's own; the
-// page's failures are told on the test's output.
-async function openPage(browser, url, script = '') {
+// The page at `url`, once ready, in a browser whose user prefers `languages`
+// (what the page reads as navigator.languages), with `script` run before the
+// page's own and `prepare(page)` awaited before it is loaded; the page's
+// failures are told on the test's output.
+async function openPage(browser, url, { script = '', languages = 'en-US,en', prepare } = {}) {
   const page = await browser.newPage();
+  // The protocol's user-agent override is what sets navigator.languages (the
+  // locale override sets Intl's locale alone).
   const { userAgent } = await browser.send('Browser.getVersion');
-  await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: 'en-US,en' });
+  await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: languages });
   await page.send('Page.enable');
   await page.send('Runtime.enable');
   page.on('Runtime.exceptionThrown', ({ exceptionDetails }) => console.error('in the page:',
     exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
+  if (prepare) await prepare(page);
   if (script) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: script });
   const loaded = new Promise((resolve) => { const stop = page.on('Page.loadEventFired', () => { stop(); resolve(); }); });
   await page.send('Page.navigate', { url });
@@ -91,35 +104,51 @@ async function closePage(browser, page) {
   await browser.send('Target.disposeBrowserContext', { browserContextId: page.contextId });
 }
 
-async function click(page, id) {
-  const [x, y] = await page.evaluate(`(() => {
+async function centerOf(page, id) {
+  return page.evaluate(`(() => {
     const box = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
     return [box.left + box.width / 2, box.top + box.height / 2];
   })()`);
+}
+
+async function click(page, id) {
+  const [x, y] = await centerOf(page, id);
   for (const type of ['mousePressed', 'mouseReleased'])
     await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
 }
 
-async function pressEnter(page) {
-  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
-  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+async function press(page, key) {
+  const keys = { Enter: [13, '\r'], Escape: [27, ''] };
+  const [code, text] = keys[key];
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code: key, windowsVirtualKeyCode: code, text });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code: key, windowsVirtualKeyCode: code });
 }
 
-// The box that is up, once it is: its kind and text.
+// The box that is up, once it is: its kind, caption, text and buttons.
 async function box(page) {
   await page.evaluate(until("document.querySelector('dialog.box[open]')"));
   return page.evaluate(`(() => {
     const box = document.querySelector('dialog.box[open]');
-    return { kind: box.className.replace('box ', ''), text: box.querySelector('.text').firstChild.textContent };
+    return { kind: box.className.replace('box ', ''), caption: box.querySelector('.caption').textContent,
+      text: box.querySelector('.text').firstChild.textContent,
+      note: box.querySelector('.note') ? box.querySelector('.note').textContent : '',
+      buttons: [...box.querySelectorAll('.buttons button')].map((button) => button.textContent),
+      focused: document.activeElement.textContent };
   })()`);
 }
 
-// Drops these files of the disk (their paths) onto the window.
-async function drop(page, files) {
-  const [x, y] = await page.evaluate(`(() => {
-    const box = document.getElementById('Image5').getBoundingClientRect();
-    return [box.left + box.width / 2, box.top + box.height / 2];
+// Answers the box that is up by clicking its button `label`.
+async function answer(page, label) {
+  await page.evaluate(`(() => {
+    const button = [...document.querySelectorAll('dialog.box[open] .buttons button')].find((b) => b.textContent === ${JSON.stringify(label)});
+    button.setAttribute('id', 'answer');
   })()`);
+  await click(page, 'answer');
+}
+
+// Drops these files (and folders) from disk onto the window.
+async function drop(page, files) {
+  const [x, y] = await centerOf(page, 'Image5');
   const data = { items: [], files, dragOperationsMask: 1 };
   for (const type of ['dragEnter', 'dragOver', 'drop'])
     await page.send('Input.dispatchDragEvent', { type, x, y, data });
@@ -130,18 +159,20 @@ async function idle(page) {
   await page.evaluate(until("!document.getElementById('Form1').inert"));
 }
 
-// Chooses `selector`, clicks the change button and answers Yes (the focused button).
-async function changeTo(page, selector) {
+// Chooses `selector`, clicks the change button and answers Yes: by Enter (Yes
+// has the focus) or, with `clickYes`, by clicking it.
+async function changeTo(page, selector, { clickYes = false } = {}) {
   await click(page, selector);
   await idle(page);
   await click(page, 'SpeedButton1');
   const question = await box(page);
-  if (question.text !== 'Do You Want To Change?') throw new Error(`not the confirmation: ${question.text}`);
-  await pressEnter(page);
+  assert.deepEqual([question.caption, question.text], ['Confirm', 'Do You Want To Change?']);
+  if (clickYes) await answer(page, 'Yes');
+  else await press(page, 'Enter');
 }
 
-// The words of a catalogue (window/translations/CODE.po, VORA_CATALOGUES),
-// by the text's name: what the page must show in that language.
+// The words of a catalogue (window/translations/CODE.po), by the text's
+// name: what the page must show in that language.
 function catalogue(code) {
   const words = new Map();
   const unquoted = (line) => JSON.parse(line.slice(line.indexOf('"')));
@@ -159,6 +190,6 @@ function catalogue(code) {
 }
 
 module.exports = {
-  catalogue, startSession, folder, makeImage, makeImageFile, converted, until, openPage, closePage, click, drop, pressEnter, box, idle,
-  changeTo,
+  imageSize, catalogue, startSession, folder, writeImage, makeImage, makeImageFile, converted, until, openPage, closePage,
+  click, press, drop, box, answer, idle, changeTo,
 };

@@ -82,6 +82,12 @@ const fileDouble = `(() => {
   window.showOpenFilePicker = async () => [handle];
 })();`;
 
+// The box that is up, once it is: its kind and text, what each row tells.
+async function kindAndText(page) {
+  const { kind, text } = await driver.box(page);
+  return { kind, text };
+}
+
 const asBase64 = (bytes) => Buffer.from(bytes).toString('base64');
 const fromBase64 = (name) => `Uint8Array.from(atob(${name}), (c) => c.charCodeAt(0))`;
 
@@ -124,12 +130,12 @@ const rows = [
 
 for (const row of rows) {
   test(`in place, ${row.fault}: "${row.text}"`, limit, async () => {
-    const page = await driver.openPage(session.browser, session.server.url, fileDouble);
+    const page = await driver.openPage(session.browser, session.server.url, { script: fileDouble });
     await page.evaluate(`(() => { const bytes = ${JSON.stringify(asBase64(files.image))};
       window.voraStore.bytes = ${fromBase64('bytes')}; })()`);
     await driver.click(page, 'BitBtn5');
     assert.equal((await driver.box(page)).text, 'Firmware vora (ali_3329E)');
-    await driver.pressEnter(page);
+    await driver.press(page, 'Enter');
     await driver.idle(page);
     if (row.replacement) {
       await page.evaluate(`(() => { const bytes = ${JSON.stringify(asBase64(files[row.replacement]))};
@@ -140,8 +146,8 @@ for (const row of rows) {
     if (faults.lieAt) faults.lieAt = changedByte();
     await page.evaluate(`window.voraStore.faults = ${JSON.stringify(faults)}`);
     await driver.changeTo(page, 'RadioButton2');
-    assert.deepEqual(await driver.box(page), { kind: row.kind, text: row.text });
-    await driver.pressEnter(page);
+    assert.deepEqual(await kindAndText(page), { kind: row.kind, text: row.text });
+    await driver.press(page, 'Enter');
     await driver.idle(page);
     const bytes = await storedBytes(page);
     const told = { image: 'as it was', fte: 'wholly converted', other: 'the file put in its place',
@@ -223,15 +229,15 @@ const downloadRows = [
 for (const row of downloadRows) {
   test(`downloaded, ${row.fault}: "${row.text}"`, limit, async () => {
     const { file, bytes: image } = driver.makeImageFile(73);
-    const page = await driver.openPage(session.browser, session.server.url, noFileAccess);
+    const page = await driver.openPage(session.browser, session.server.url, { script: noFileAccess });
     await driver.drop(page, [file]);
     assert.equal((await driver.box(page)).text, 'Firmware vora (ali_3329E)');
-    await driver.pressEnter(page);
+    await driver.press(page, 'Enter');
     await driver.idle(page);
     if (row.make) await page.evaluate(row.make);
     await driver.changeTo(page, 'RadioButton2');
-    assert.deepEqual(await driver.box(page), { kind: row.kind, text: row.text });
-    await driver.pressEnter(page);
+    assert.deepEqual(await kindAndText(page), { kind: row.kind, text: row.text });
+    await driver.press(page, 'Enter');
     await driver.idle(page);
     const offered = await downloads(page);
     if (row.kind === 'information') {

@@ -5,21 +5,17 @@
 // origin's private file system (which the browser lets a page write through
 // a writable stream without a native picker). Every converted image must be
 // byte for byte what `vora_brand convert` writes for the same image and
-// brand. Environment: VORA_WEB_SITE (the built site), VORA_BRAND and
-// IMAGE_TOOL (the Linux build's), VORA_WEB_SCRATCH (this test's folder),
-// VORA_CATALOGUES (the window's catalogues, window/translations/).
+// brand. Environment: as page_driver.js says.
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
-const { Browser } = require('./browser.js');
-const { serve } = require('./server.js');
+const driver = require('./page_driver.js');
 
-const site = process.env.VORA_WEB_SITE;
-const scratch = process.env.VORA_WEB_SCRATCH;
-const imageSize = 2097152;
+const {
+  imageSize, catalogue, folder, writeImage, converted, until, closePage, click, press, drop, box, answer, idle, changeTo,
+} = driver;
 const brands = [ // the selectors, left to right, and vora_brand's names
   ['RadioButton1', 'samsat'], ['RadioButton2', 'fte'], ['RadioButton3', 'starsat'],
   ['RadioButton4', 'digiclass'], ['RadioButton5', 'starnet'],
@@ -28,46 +24,16 @@ const brands = [ // the selectors, left to right, and vora_brand's names
 // A case that waits in vain fails after this, rather than holding the run.
 const limit = { timeout: 30000 };
 
+let session;
 let browser;
 let server;
-let serial = 0;
 
 before(async () => {
-  fs.rmSync(scratch, { recursive: true, force: true });
-  fs.mkdirSync(scratch, { recursive: true });
-  server = await serve(site);
-  browser = await Browser.start(scratch);
+  session = await driver.startSession();
+  ({ browser, server } = session);
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-// ---- Files: images made by the Linux build's image_tool, expectations by its vora_brand.
-
-function folder(name) {
-  const made = path.join(scratch, `${name}-${++serial}`);
-  fs.mkdirSync(made, { recursive: true });
-  return made;
-}
-
-// The Linux build's programs stage what they stage in the scratch folder too.
-const inScratch = () => ({ env: { ...process.env, TMPDIR: scratch } });
-
-function makeImage(file, seed, length = imageSize) {
-  execFileSync(process.env.IMAGE_TOOL, ['make', file, String(length), String(seed)], inScratch());
-  return fs.readFileSync(file);
-}
-
-function converted(image, brand) {
-  const where = folder('expected');
-  fs.writeFileSync(path.join(where, 'in.bin'), image);
-  execFileSync(process.env.VORA_BRAND, ['convert', '--brand', brand, '--output', path.join(where, 'out.bin'),
-    path.join(where, 'in.bin')], inScratch());
-  return fs.readFileSync(path.join(where, 'out.bin'));
-}
+after(async () => { if (session) await session.stop(); });
 
 // ---- The page.
 
@@ -84,90 +50,36 @@ const pickerFromPrivateFiles = `window.showOpenFilePicker = async () => {
 // make the browser ask the user's leave to write, which no one can give here.)
 const noPicker = 'window.showOpenFilePicker = undefined; DataTransferItem.prototype.getAsFileSystemHandle = undefined;';
 
-// Resolves, in the page, when `condition` holds; looked at again on every change of the page.
-const until = (condition) => `new Promise((resolve) => {
-  const holds = () => { try { return (${condition}); } catch (error) { return false; } };
-  if (holds()) return resolve(true);
-  const watch = new MutationObserver(() => { if (holds()) { watch.disconnect(); resolve(true); } });
-  watch.observe(document, { subtree: true, childList: true, attributes: true });
-})`;
-
-// The words of a catalogue (window/translations/CODE.po), by the text's
-// name: what the page must show in that language.
-function catalogue(code) {
-  const words = new Map();
-  const unquoted = (line) => JSON.parse(line.slice(line.indexOf('"')));
-  let context = null;
-  let field = null;
-  for (const line of fs.readFileSync(path.join(process.env.VORA_CATALOGUES, `${code}.po`), 'utf8').split('\n')) {
-    if (line.startsWith('msgctxt ')) [context, field] = [unquoted(line), 'context'];
-    else if (line.startsWith('msgstr ')) {
-      field = 'msgstr';
-      if (context !== null) words.set(context, unquoted(line));
-    } else if (line.startsWith('"') && field === 'msgstr' && context !== null) words.set(context, words.get(context) + unquoted(line));
-    else if (!line.startsWith('"')) field = line.startsWith('msgid ') ? 'msgid' : null;
-  }
-  return words;
-}
-
 // `words` with each blank {name} filled from `blanks`.
 const filled = (words, blanks) => words.replace(/\{(\w+)\}/g, (blank, name) => blanks[name] ?? blank);
 
 // A path as a right-to-left text shows it: embedded left to right (LRE ... PDF).
 const embedded = (path) => `\u202A${path}\u202C`;
 
-// The page, in a browser whose user prefers `languages` (what the page reads
-// as navigator.languages): English unless a case asks for another.
-async function openPage({ inPlace, languages = 'en-US,en' }) {
-  const page = await browser.newPage();
-  // The protocol's user-agent override is what sets navigator.languages (the
-  // locale override sets Intl's locale alone).
-  const { userAgent } = await browser.send('Browser.getVersion');
-  await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: languages });
-  page.downloads = folder('downloads');
-  page.requests = [];
-  await page.send('Page.enable');
-  await page.send('Network.enable');
-  await page.send('Runtime.enable');
-  page.frameId = (await page.send('Page.getFrameTree')).frameTree.frame.id;
-  // What goes wrong in the page is told, for a failing case.
-  page.on('Runtime.exceptionThrown', ({ exceptionDetails }) => console.error('in the page:',
-    exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
-  page.on('Runtime.consoleAPICalled', ({ type, args }) => console.error(`the page's console (${type}):`,
-    args.map((arg) => arg.value ?? arg.description).join(' ')));
-  page.on('Network.requestWillBeSent', ({ request }) => page.requests.push(request.url));
-  await browser.send('Browser.setDownloadBehavior', {
-    behavior: 'allow', downloadPath: page.downloads, browserContextId: page.contextId, eventsEnabled: true,
+// The page (English unless a case asks for other `languages`), its
+// downloads into a folder of their own, its requests noted, its console told
+// for a failing case, and the file chooser left to the case.
+async function openPage({ inPlace, languages }) {
+  const page = await driver.openPage(browser, server.url, {
+    languages,
+    script: inPlace ? pickerFromPrivateFiles : noPicker,
+    async prepare(opening) {
+      opening.downloads = folder('downloads');
+      opening.requests = [];
+      await opening.send('Network.enable');
+      opening.frameId = (await opening.send('Page.getFrameTree')).frameTree.frame.id;
+      opening.on('Runtime.consoleAPICalled', ({ type, args }) => console.error(`the page's console (${type}):`,
+        args.map((arg) => arg.value ?? arg.description).join(' ')));
+      opening.on('Network.requestWillBeSent', ({ request }) => opening.requests.push(request.url));
+      await browser.send('Browser.setDownloadBehavior', {
+        behavior: 'allow', downloadPath: opening.downloads, browserContextId: opening.contextId, eventsEnabled: true,
+      });
+      await opening.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    },
   });
-  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: inPlace ? pickerFromPrivateFiles : noPicker });
-  await page.send('Page.setInterceptFileChooserDialog', { enabled: true });
-  const loaded = new Promise((resolve) => { const stop = page.on('Page.loadEventFired', () => { stop(); resolve(); }); });
-  await page.send('Page.navigate', { url: server.url });
-  await loaded;
-  await page.evaluate(until("document.documentElement.dataset.ready === 'true'"));
   page.requestsAtReady = page.requests.length;
   page.serverRequestsAtReady = server.requests.length;
   return page;
-}
-
-async function centerOf(page, id) {
-  return page.evaluate(`(() => {
-    const box = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
-    return [box.left + box.width / 2, box.top + box.height / 2];
-  })()`);
-}
-
-async function click(page, id) {
-  const [x, y] = await centerOf(page, id);
-  for (const type of ['mousePressed', 'mouseReleased'])
-    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
-}
-
-async function press(page, key) {
-  const keys = { Enter: [13, '\r'], Escape: [27, ''] };
-  const [code, text] = keys[key];
-  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code: key, windowsVirtualKeyCode: code, text });
-  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code: key, windowsVirtualKeyCode: code });
 }
 
 // Where each control stands in the window's client area: [left, top, width, height].
@@ -200,33 +112,6 @@ async function shownWords(page) {
   }))()`);
 }
 
-// The box that is up, once it is: its kind, caption, text and buttons.
-async function box(page) {
-  await page.evaluate(until("document.querySelector('dialog.box[open]')"));
-  return page.evaluate(`(() => {
-    const box = document.querySelector('dialog.box[open]');
-    return { kind: box.className.replace('box ', ''), caption: box.querySelector('.caption').textContent,
-      text: box.querySelector('.text').firstChild.textContent,
-      note: box.querySelector('.note') ? box.querySelector('.note').textContent : '',
-      buttons: [...box.querySelectorAll('.buttons button')].map((button) => button.textContent),
-      focused: document.activeElement.textContent };
-  })()`);
-}
-
-// Answers the box that is up by clicking its button `label`.
-async function answer(page, label) {
-  await page.evaluate(`(() => {
-    const button = [...document.querySelectorAll('dialog.box[open] .buttons button')].find((b) => b.textContent === ${JSON.stringify(label)});
-    button.setAttribute('id', 'answer');
-  })()`);
-  await click(page, 'answer');
-}
-
-// Waits for the window to take events again: the program's call has ended.
-async function idle(page) {
-  await page.evaluate(until("!document.getElementById('Form1').inert"));
-}
-
 async function windowState(page) {
   return page.evaluate(`(() => ({
     path: document.getElementById('Edit1').value,
@@ -251,21 +136,13 @@ async function openThroughChooser(page, file) {
 // the image's bytes.
 async function pageWithImage(name, seed) {
   const file = path.join(folder(name), 'receiver.bin');
-  const image = makeImage(file, seed);
+  const image = writeImage(file, seed);
   const page = await openPage({ inPlace: false });
   await openThroughChooser(page, file);
   assert.equal((await box(page)).text, 'Firmware vora (ali_3329E)');
   await press(page, 'Enter');
   await idle(page);
   return { page, image };
-}
-
-// Drops these files (and folders) from disk onto the window.
-async function drop(page, files) {
-  const [x, y] = await centerOf(page, 'Image5');
-  const data = { items: [], files, dragOperationsMask: 1 };
-  for (const type of ['dragEnter', 'dragOver', 'drop'])
-    await page.send('Input.dispatchDragEvent', { type, x, y, data });
 }
 
 // The next download, once complete: its bytes and the name it was offered under.
@@ -318,26 +195,11 @@ async function openPrivate(page, name) {
 // A page that writes in place, with the recognized image "receiver.bin"
 // (made from `seed`) in its private files and opened; the page and the bytes.
 async function pageWithPrivateImage(name, seed) {
-  const image = makeImage(path.join(folder(name), 'receiver.bin'), seed);
+  const image = writeImage(path.join(folder(name), 'receiver.bin'), seed);
   const page = await openPage({ inPlace: true });
   await putPrivateFile(page, 'receiver.bin', image);
   await openPrivate(page, 'receiver.bin');
   return { page, image };
-}
-
-// Chooses `selector`, clicks the change button and answers Yes.
-async function changeTo(page, selector) {
-  await click(page, selector);
-  await idle(page);
-  await click(page, 'SpeedButton1');
-  const question = await box(page);
-  assert.deepEqual([question.caption, question.text], ['Confirm', 'Do You Want To Change?']);
-  await answer(page, 'Yes');
-}
-
-async function closePage(page) {
-  await browser.send('Target.closeTarget', { targetId: page.targetId });
-  await browser.send('Target.disposeBrowserContext', { browserContextId: page.contextId });
 }
 
 // ---- The cases.
@@ -366,12 +228,12 @@ test('the start state: the window, its controls at their places, nothing open', 
   await click(page, 'SpeedButton1');
   assert.deepEqual(await windowState(page),
     { path: '', panelEnabled: false, checked: 'RadioButton3', previews: ['Image4'], box: false, notice: '' });
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('a recognized image: the box, the panel, the path, the notice of the download', limit, async () => {
   const where = folder('recognized');
-  makeImage(path.join(where, 'receiver.bin'), 11);
+  writeImage(path.join(where, 'receiver.bin'), 11);
   const page = await openPage({ inPlace: false });
   await openThroughChooser(page, path.join(where, 'receiver.bin'));
   assert.deepEqual(await box(page), { kind: 'information', caption: 'Information', text: 'Firmware vora (ali_3329E)',
@@ -391,13 +253,13 @@ test('a recognized image: the box, the panel, the path, the notice of the downlo
     'This browser cannot write into "receiver.bin": the converted image is downloaded under the same name.');
   await press(page, 'Escape');
   await idle(page);
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('an unrecognized file is passed over in silence; one over 2 MiB is refused by its length', limit, async () => {
   const where = folder('refused');
   fs.writeFileSync(path.join(where, 'other.bin'), Buffer.alloc(4096, 7));
-  makeImage(path.join(where, 'big.bin'), 12, imageSize + 1);
+  writeImage(path.join(where, 'big.bin'), 12, imageSize + 1);
   const page = await openPage({ inPlace: false });
   await openThroughChooser(page, path.join(where, 'other.bin'));
   await idle(page);
@@ -411,14 +273,14 @@ test('an unrecognized file is passed over in silence; one over 2 MiB is refused 
   await idle(page);
   assert.deepEqual(await windowState(page),
     { path: '', panelEnabled: false, checked: 'RadioButton3', previews: ['Image4'], box: false, notice: '' });
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('each brand, downloaded: the bytes vora_brand convert writes', limit, async () => {
   const { page, image } = await pageWithImage('download', 21);
   for (const [selector, brand] of brands) {
     const download = nextDownload(page);
-    await changeTo(page, selector);
+    await changeTo(page, selector, { clickYes: true });
     assert.equal((await box(page)).text, 'Success!!');
     const { name, bytes } = await download;
     await press(page, 'Enter');
@@ -427,21 +289,21 @@ test('each brand, downloaded: the bytes vora_brand convert writes', limit, async
     assert.ok(bytes.equals(converted(image, brand)), `${brand}: the downloaded image differs from vora_brand's`);
     fs.rmSync(path.join(page.downloads, name));
   }
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('each brand, in place through a file handle: the bytes vora_brand convert writes', limit, async () => {
   const { page, image } = await pageWithPrivateImage('in-place', 31);
   assert.equal((await windowState(page)).notice, '');
   for (const [selector, brand] of brands) {
-    await changeTo(page, selector);
+    await changeTo(page, selector, { clickYes: true });
     assert.equal((await box(page)).text, 'Success!!');
     await press(page, 'Enter');
     await idle(page);
     assert.ok((await privateFile(page, 'receiver.bin')).equals(converted(image, brand)),
       `${brand}: the file differs from vora_brand's`);
   }
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('No, Esc and Cancel write nothing', limit, async () => {
@@ -458,18 +320,18 @@ test('No, Esc and Cancel write nothing', limit, async () => {
     assert.equal((await windowState(page)).box, false, `${how}: a box is up`);
     assert.ok((await privateFile(page, 'receiver.bin')).equals(image), `${how}: the file changed`);
   }
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('a file changed since it was opened is refused and left as it is', limit, async () => {
   const where = folder('replaced');
-  const image = makeImage(path.join(where, 'a.bin'), 51);
-  const other = makeImage(path.join(where, 'b.bin'), 52);
+  const image = writeImage(path.join(where, 'a.bin'), 51);
+  const other = writeImage(path.join(where, 'b.bin'), 52);
   const page = await openPage({ inPlace: true });
   await putPrivateFile(page, 'receiver.bin', image);
   await openPrivate(page, 'receiver.bin');
   await putPrivateFile(page, 'receiver.bin', other);
-  await changeTo(page, 'RadioButton2');
+  await changeTo(page, 'RadioButton2', { clickYes: true });
   const refusal = await box(page);
   assert.deepEqual([refusal.kind, refusal.caption, refusal.text], ['error', 'Vora_gui v2',
     'Cannot write to "receiver.bin". It was changed since it was opened. Nothing was written; open the image again.']);
@@ -482,13 +344,13 @@ test('a file changed since it was opened is refused and left as it is', limit, a
     for await (const name of (await navigator.storage.getDirectory()).keys()) names.push(name);
     return names;
   })()`), ['receiver.bin']);
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('a drop of one file opens it; two files or a folder are refused', limit, async () => {
   const where = folder('drop');
-  makeImage(path.join(where, 'one.bin'), 61);
-  makeImage(path.join(where, 'two.bin'), 62);
+  writeImage(path.join(where, 'one.bin'), 61);
+  writeImage(path.join(where, 'two.bin'), 62);
   fs.mkdirSync(path.join(where, 'folder.bin'));
   const page = await openPage({ inPlace: false });
   for (const files of [['one.bin', 'two.bin'], ['folder.bin']]) {
@@ -504,13 +366,13 @@ test('a drop of one file opens it; two files or a folder are refused', limit, as
   await idle(page);
   const state = await windowState(page);
   assert.deepEqual([state.path, state.panelEnabled], ['one.bin', true]);
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('a name with spaces and letters beyond ASCII, converted', limit, async () => {
   const name = 'Récepteur ٢ — image.bin';
   const where = folder('unicode');
-  const image = makeImage(path.join(where, name), 71);
+  const image = writeImage(path.join(where, name), 71);
   const page = await openPage({ inPlace: false });
   await drop(page, [path.join(where, name)]);
   await box(page);
@@ -518,13 +380,13 @@ test('a name with spaces and letters beyond ASCII, converted', limit, async () =
   await idle(page);
   assert.equal((await windowState(page)).path, name);
   const download = nextDownload(page);
-  await changeTo(page, 'RadioButton5');
+  await changeTo(page, 'RadioButton5', { clickYes: true });
   assert.equal((await box(page)).text, 'Success!!');
   const { name: offered, bytes } = await download;
   await press(page, 'Enter');
   assert.equal(offered, name);
   assert.ok(bytes.equals(converted(image, 'starnet')));
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 // The page in the user's language: the first of navigator.languages that the
@@ -542,8 +404,8 @@ for (const { code, languages, seed } of inLanguages) {
     const shownPath = (name) => (rightToLeft ? embedded(name) : name);
     const sentence = (text) => (text.charCodeAt(text.length - 1) > 46 ? `${text}.` : text);
     const where = folder(`language-${code}`);
-    const image = makeImage(path.join(where, 'receiver.bin'), seed);
-    makeImage(path.join(where, 'big.bin'), seed, imageSize + 1);
+    const image = writeImage(path.join(where, 'receiver.bin'), seed);
+    writeImage(path.join(where, 'big.bin'), seed, imageSize + 1);
     const page = await openPage({ inPlace: false, languages });
     assert.deepEqual(await page.evaluate('[document.documentElement.lang, document.documentElement.dir, document.title]'),
       [code, rightToLeft ? 'rtl' : 'ltr', 'Vora_gui v2']);
@@ -634,15 +496,15 @@ for (const { code, languages, seed } of inLanguages) {
     await idle(page);
     assert.equal(name, 'receiver.bin');
     assert.ok(bytes.equals(converted(image, 'fte')), 'the downloaded image differs from vora_brand\'s');
-    await closePage(page);
+    await closePage(browser, page);
   });
 }
 
 test('the page\'s own failures in the language: a file changed since it was opened, in Arabic', limit, async () => {
   const words = catalogue('ar');
   const where = folder('replaced-ar');
-  const image = makeImage(path.join(where, 'a.bin'), 93);
-  const other = makeImage(path.join(where, 'b.bin'), 94);
+  const image = writeImage(path.join(where, 'a.bin'), 93);
+  const other = writeImage(path.join(where, 'b.bin'), 94);
   const page = await openPage({ inPlace: true, languages: 'ar' });
   await putPrivateFile(page, 'receiver.bin', image);
   await page.evaluate("window.voraPick = 'receiver.bin'");
@@ -660,14 +522,14 @@ test('the page\'s own failures in the language: a file changed since it was open
   await press(page, 'Enter');
   await idle(page);
   assert.ok((await privateFile(page, 'receiver.bin')).equals(other), 'the replaced file was written');
-  await closePage(page);
+  await closePage(browser, page);
 });
 
 test('no request after the page is ready, and none it could make; it works offline', limit, async () => {
   // A whole conversion, downloaded.
   const { page, image } = await pageWithImage('network', 81);
   const download = nextDownload(page);
-  await changeTo(page, 'RadioButton1');
+  await changeTo(page, 'RadioButton1', { clickYes: true });
   await box(page);
   assert.ok((await download).bytes.equals(converted(image, 'samsat')));
   await press(page, 'Enter');
@@ -688,5 +550,5 @@ test('no request after the page is ready, and none it could make; it works offli
   await page.evaluate(until("document.documentElement.dataset.ready === 'true'"));
   assert.equal(server.requests.length, asked, 'the reload asked the server');
   assert.equal((await windowState(page)).checked, 'RadioButton3');
-  await closePage(page);
+  await closePage(browser, page);
 });
