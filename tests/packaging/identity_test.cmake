@@ -11,9 +11,9 @@ string(REGEX REPLACE "^#define VORA_APPLICATION_TITLE \"(.*)\"$" "\\1" title "${
 if(title STREQUAL "" OR title STREQUAL title_line)
     message(FATAL_ERROR "FAIL: no title in ${TITLE_HEADER}")
 endif()
-string(REPLACE "." ";" parts "${VERSION}")
-list(GET parts 0 major)
-list(GET parts 1 minor)
+string(REPLACE "." ";" numbers "${VERSION}")
+list(GET numbers 0 major)
+list(GET numbers 1 minor)
 
 set(failures 0)
 # expect(FILE TEXT): FILE holds TEXT, word for word.
