@@ -77,7 +77,7 @@ bash scripts/install-packages.sh web browser
 NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-bench-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null 2>&1
 cmake --build build-bench-web -j"$(nproc)" --target web_site >/dev/null
-node bench/web_bench.js "$root/build-bench-web/web/site" "$root/build-bench/cli/vora_brand" "$work/web" 15 |
+node bench/web_bench.js "$root/build-bench-web/web/site" "$work/web" 15 |
     tee "$work/web.txt" || status=1
 
 echo
