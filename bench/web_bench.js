@@ -67,10 +67,12 @@ function makeFloor(folder) {
   const script = fs.readFileSync(path.join(site, 'vora_gui.js'), 'utf8');
   const base64 = script.match(/'([A-Za-z0-9+/=]{1000,})'/)[1];
   fs.writeFileSync(path.join(folder, 'floor.js'), `'use strict';
+performance.mark('script-run');
 const floorModule = ((text) => WebAssembly.compile(typeof Uint8Array.fromBase64 === 'function'
   ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0))))(
   '${base64}');
 floorModule.then((module) => {
+  performance.mark('wasm-compiled');
   const imports = {};
   for (const { module: from, name } of WebAssembly.Module.imports(module)) (imports[from] ||= {})[name] = () => 0;
   return WebAssembly.instantiate(module, imports);
@@ -103,6 +105,9 @@ async function timeToMark(browser, url, mark) {
         for (const entry of performance.getEntriesByType('mark')) times[entry.name] = entry.startTime;
         const paint = performance.getEntriesByName('first-contentful-paint')[0];
         times.paint = paint ? paint.startTime : 0;
+        // When the page's one big script had arrived.
+        const script = performance.getEntriesByType('resource').find((entry) => /(vora_gui|floor)\.js$/.test(entry.name));
+        times['script-loaded'] = script ? script.responseEnd : 0;
         resolve(times);
       }, 100);
     };
@@ -122,7 +127,7 @@ async function startup(browser) {
   await timeToMark(browser, pageServer.url, 'window-ready'); // warm-up of each
   await timeToMark(browser, floorServer.url, 'floor-ready');
   const pageRound = async () => page.push(await timeToMark(browser, pageServer.url, 'window-ready'));
-  const floorRound = async () => floor.push((await timeToMark(browser, floorServer.url, 'floor-ready'))['floor-ready']);
+  const floorRound = async () => floor.push(await timeToMark(browser, floorServer.url, 'floor-ready'));
   for (let round = 0; round < rounds; ++round) {
     if (round % 2 === 0) {
       await pageRound();
@@ -135,15 +140,23 @@ async function startup(browser) {
   await pageServer.close();
   await floorServer.close();
   console.log(`  ${rounds} alternated rounds after a warm-up, each in a fresh browser context, medians; the floor: one page, one script with the same WebAssembly (${wasmSize} bytes) as base64, compiled and instantiated`);
-  verdict('Start-up (navigation to the window ready)', median(page.map((times) => times['window-ready'])), median(floor),
-    'ms', 1.25);
-  // Where the page's start-up goes: the median of each step.
-  const steps = [['navigation to its script running', null, 'script-run'],
-    ['the program compiled and started', 'script-run', 'program-ready'],
-    ['the window built from the tables', 'program-ready', 'window-built'],
-    ['the first state drawn, laid out', 'window-built', 'window-ready']];
-  for (const [what, from, to] of steps)
-    console.log(`    ${what.padEnd(40)} ${median(page.map((times) => times[to] - (from ? times[from] : 0))).toFixed(1).padStart(7)} ms`);
+  verdict('Start-up (navigation to the window ready)', median(page.map((times) => times['window-ready'])),
+    median(floor.map((times) => times['floor-ready'])), 'ms', 1.25);
+  // Where each start-up goes: the median of each step, the page's beside the floor's.
+  const steps = [['the script loaded (the page, its style, its script)', null, 'script-loaded'],
+    ['the script parsed, running', 'script-loaded', 'script-run'],
+    ['the WebAssembly decoded and compiled', 'script-run', 'wasm-compiled'],
+    ['  instantiated', 'wasm-compiled', 'wasm-instantiated', 'floor-ready'],
+    ['the runtime started (constructors, files)', 'wasm-instantiated', 'program-ready'],
+    ['the tables read', 'program-ready', 'tables-read'],
+    ['the drawn window taken over', 'tables-read', 'window-built'],
+    ['the first state shown, focus, ready', 'window-built', 'window-ready']];
+  const step = (runs, from, to) => median(runs.map((times) => times[to] - (from ? times[from] : 0)));
+  console.log(`    ${'step (medians)'.padEnd(52)} ${'page'.padStart(7)}    ${'floor'.padStart(7)}`);
+  for (const [what, from, to, floorTo] of steps) {
+    const floorStep = from === null || floor[0][floorTo || to] !== undefined ? step(floor, from, floorTo || to).toFixed(1) : '';
+    console.log(`    ${what.padEnd(52)} ${step(page, from, to).toFixed(1).padStart(7)} ms ${floorStep.padStart(7)}${floorStep ? ' ms' : ''}`);
+  }
   console.log(`    for information, its first contentful paint: ${median(page.map((times) => times.paint)).toFixed(1)} ms`);
 }
 

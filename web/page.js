@@ -187,7 +187,10 @@
   let compileFailed;
   const failure = new Promise((resolve, reject) => { compileFailed = reject; });
   Module.instantiateWasm = (imports, receive) => {
-    voraWasmModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+    voraWasmModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+      performance.mark('wasm-instantiated');
+      receive(instance, module);
+    }))
       .catch(compileFailed);
     return {}; // the exports come later, through receive
   };
@@ -198,6 +201,7 @@
     .join(',');
   tables = JSON.parse(takeString(Module.ccall('vora_tables', 'number', ['string'], [languages])));
   Files.init(Module.FS, tables);
+  performance.mark('tables-read');
   adoptWindow();
   performance.mark('window-built');
   Module.ccall('vora_start', null, [], []);
