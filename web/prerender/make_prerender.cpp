@@ -72,7 +72,12 @@ std::string escaped(std::string_view text)
 
 std::string attribute(std::string_view name, std::string_view value)
 {
-    return " " + std::string(name) + "=\"" + escaped(value) + "\"";
+    std::string out = " ";
+    out += name;
+    out += "=\"";
+    out += escaped(value);
+    out += '"';
+    return out;
 }
 
 std::string readFile(const std::string &path)
