@@ -157,6 +157,7 @@ async function startup(browser) {
     const floorStep = from === null || floor[0][floorTo || to] !== undefined ? step(floor, from, floorTo || to).toFixed(1) : '';
     console.log(`    ${what.padEnd(52)} ${step(page, from, to).toFixed(1).padStart(7)} ms ${floorStep.padStart(7)}${floorStep ? ' ms' : ''}`);
   }
+  if (page[0]['window-drawn'] !== undefined) console.log(`    for information, start.js ran ${median(page.map((times) => times['start-run'])).toFixed(1)} ms after navigation and drew the window (the template put in place, laid out) in ${step(page, 'start-run', 'window-drawn').toFixed(1)} ms`);
   console.log(`    for information, its first contentful paint: ${median(page.map((times) => times.paint)).toFixed(1)} ms`);
 }
 

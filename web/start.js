@@ -7,6 +7,7 @@
 // controls are inert and a click on it says that it is still starting.
 
 (() => {
+  performance.mark('start-run'); // the start-up's steps are timed by scripts/bench.sh
   const windows = [...document.querySelectorAll('template[data-language]')];
   // The window's rule for the language (window::languageFor, which the
   // program applies to the same list): the first preferred language that it
@@ -38,4 +39,5 @@
   };
   fitToScreen();
   window.addEventListener('resize', fitToScreen);
+  performance.mark('window-drawn'); // laid out, to be painted
 })();
