@@ -11,7 +11,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const driver = require('./page_driver.js');
 
-const { catalogue, until, closePage } = driver;
+const { catalogue, until, closePage, click } = driver;
 
 const limit = { timeout: 30000 };
 
@@ -96,15 +96,6 @@ const words = `(() => ({
   waiting: document.getElementById('waiting').textContent,
 }))()`;
 
-async function clickAt(page, id) {
-  const [x, y] = await page.evaluate(`(() => {
-    const box = document.getElementById(${JSON.stringify(id)}).getBoundingClientRect();
-    return [box.left + box.width / 2, box.top + box.height / 2];
-  })()`);
-  for (const type of ['mousePressed', 'mouseReleased'])
-    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
-}
-
 // English from the source texts; French and Arabic from their catalogues,
 // so that a word written into the page by hand is caught.
 const englishWords = new Map(Object.entries({
@@ -144,9 +135,9 @@ for (const { code, languages, words: wordsOf } of startCases) {
         document.getElementById('waiting').hidden]`), ['wait', 'true', true, true]);
 
       // Clicks before the program: nothing checked, nothing opened, then or later; the window says it is starting.
-      await clickAt(page, 'RadioButton1');
-      await clickAt(page, 'BitBtn5');
-      await clickAt(page, 'SpeedButton1');
+      await click(page, 'RadioButton1');
+      await click(page, 'BitBtn5');
+      await click(page, 'SpeedButton1');
       assert.deepEqual(await page.evaluate(`[document.querySelector('input[name=brand]:checked').id,
         document.getElementById('waiting').hidden, document.activeElement === document.body]`),
       ['RadioButton3', false, true]);
