@@ -14,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -124,6 +125,19 @@ int differingSquares(const QImage &a, const QImage &b, int scale)
 // 118, mirrored by 240, turned over by 704, another brand's picture by 1,285.
 constexpr int kSquareBudget = 80;
 
+// The root mean square of the channels' differences, 0 to 255.
+double rmsDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += double(d) * d;
+        }
+    return std::sqrt(sum / (3.0 * a.width() * a.height()));
+}
+
 QImage moved(const QImage &picture, int dx, int dy)
 {
     return picture.copy(-dx, -dy, picture.width(), picture.height());
@@ -210,6 +224,24 @@ void BrandMenusTest::previewsAreDrawnFromTheDescription()
         for (std::size_t other = 0; other < committed.size(); ++other)
             if (other != i)
                 QVERIFY(differs("another brand's picture", committed[other].copy(picture.rect())) > kSquareBudget);
+
+        // At 2x, drawn at 2x rather than the 1x scaled up: its detail (what
+        // halving and doubling it again loses) is at least twice that of the
+        // 1x scaled up, which the squares above cannot tell from it.
+        if (scale == 2) {
+            const QImage small(QStringLiteral(PICTURES_DIR "/") + pictures::previewFileName(design), "JPG");
+            const auto detail = [](const QImage &image) {
+                const QImage half = image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                return rmsDifference(image, half.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                                .convertToFormat(QImage::Format_RGB32));
+            };
+            const double drawn2x = detail(picture);
+            const double scaledUp = detail(small.convertToFormat(QImage::Format_RGB32)
+                                               .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            qInfo("%s at 2x: detail %.2f, of the 1x scaled up %.2f", brand_designs::ownerName(design).c_str(), drawn2x,
+                  scaledUp);
+            QVERIFY(drawn2x > 2 * scaledUp);
+        }
     }
 }
 
