@@ -108,7 +108,7 @@ std::string controlsJson(const window::Language &language)
 }
 
 // The pictures the site carries (web/CMakeLists.txt), by name: "samsat" is
-// "pictures/samsat.jpg".
+// "pictures/samsat.jpg", "samsat@2x" the same drawn at 2x.
 std::string pictureFilesJson()
 {
     const std::string_view files = VORA_WEB_PICTURE_FILES; // "samsat.jpg,fte.jpg,..."

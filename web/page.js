@@ -62,6 +62,9 @@
   const picture = (name, description) => {
     const image = document.createElement('img');
     image.src = tables.pictures[name];
+    // Drawn at 2x as well (NAME@2x): a screen of higher density takes that one.
+    const dense = tables.pictures[`${name}@2x`];
+    if (dense) image.srcset = `${dense} 2x`;
     image.alt = description;
     image.draggable = false;
     return image;

@@ -231,6 +231,33 @@ test('the start state: the window, its controls at their places, nothing open', 
   await closePage(browser, page);
 });
 
+// Each picture of the window as the screen's density takes it: at a device
+// scale factor of 2 the file drawn at 2x, at 1 the 1x; either taking the 1x's
+// size on the page (a 2x file's natural width is its pixels' over 2).
+test('each picture at the density of the screen', limit, async () => {
+  const pictures = { // the control, its picture at 1x and that picture's width
+    Image1: ['digiclass.jpg', 200], Image2: ['fte.jpg', 200], Image3: ['samsat.jpg', 200],
+    Image4: ['starsat.jpg', 200], Image5: ['banner.gif', 79], Image6: ['starnet.jpg', 200],
+    SpeedButton1: ['floppy.png', 28],
+  };
+  for (const scale of [1, 2]) {
+    const page = await driver.openPage(browser, server.url, {
+      async prepare(opening) {
+        await opening.send('Emulation.setDeviceMetricsOverride',
+          { width: 0, height: 0, deviceScaleFactor: scale, mobile: false });
+      },
+    });
+    const images = "[...document.querySelectorAll('img.picture, #SpeedButton1 img')]";
+    await page.evaluate(until(`${images}.every((image) => image.complete)`));
+    const shown = await page.evaluate(`Object.fromEntries(${images}.map((image) =>
+      [image.id || image.parentElement.id, [image.currentSrc.replace(/^.*\\//, ''), image.naturalWidth]]))`);
+    const expected = Object.fromEntries(Object.entries(pictures).map(([id, [file, width]]) =>
+      [id, [scale === 1 ? file : file.replace('.', '@2x.'), width]]));
+    assert.deepEqual(shown, expected, `at a device scale factor of ${scale}`);
+    await closePage(browser, page);
+  }
+});
+
 test('a recognized image: the box, the panel, the path, the notice of the download', limit, async () => {
   const where = folder('recognized');
   writeImage(path.join(where, 'receiver.bin'), 11);
