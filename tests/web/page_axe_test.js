@@ -36,7 +36,12 @@ after(async () => { if (session) await session.stop(); });
 // axe's violations on the page as it is now, each as a line: the rule, its
 // help, and each element with what is wrong with it.
 async function violations(page) {
-  if (!await page.evaluate("typeof window.axe === 'object'")) await page.evaluate(`${axeSource}\n;true`);
+  if (!await page.evaluate("typeof window.axe === 'object'")) {
+    await page.evaluate(`${axeSource}\n;true`);
+    // A tag this axe does not know would select no rule, and pass in silence.
+    assert.deepEqual(await page.evaluate(`${JSON.stringify(tags)}.filter((tag) => axe.getRules([tag]).length === 0)`), [],
+      'tags for which axe has no rule');
+  }
   return page.evaluate(`axe.run(document, { runOnly: { type: 'tag', values: ${JSON.stringify(tags)} },
       resultTypes: ['violations'] })
     .then(({ violations }) => violations.map((violation) => [
