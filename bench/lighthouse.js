@@ -9,7 +9,8 @@
 // the audits that failed, with the runs they failed in.
 // Usage: node lighthouse.js SITE LIGHTHOUSE_MODULES SCRATCH RUNS
 //   LIGHTHOUSE_MODULES: the node_modules folder where `npm ci` installed
-//   bench/lighthouse/package-lock.json.
+//   bench/lighthouse/package-lock.json. SCRATCH is emptied first; each
+//   run's report stays there (report-N.json) to be looked into.
 // Prints one line per figure with PASS or MISS; exits 1 on a MISS.
 
 const fs = require('node:fs');
