@@ -15,6 +15,7 @@ const driver = require('./page_driver.js');
 
 const {
   imageSize, catalogue, folder, writeImage, converted, until, closePage, click, press, drop, box, answer, idle, changeTo,
+  openThroughChooser,
 } = driver;
 const brands = [ // the selectors, left to right, and vora_brand's names
   ['RadioButton1', 'samsat'], ['RadioButton2', 'fte'], ['RadioButton3', 'starsat'],
@@ -45,10 +46,8 @@ const pickerFromPrivateFiles = `window.showOpenFilePicker = async () => {
   const root = await navigator.storage.getDirectory();
   return [await root.getFileHandle(window.voraPick)];
 };`;
-// A browser without it (no picker, no handles of dropped files): the page
-// picks through a file input and downloads. (A dropped file's handle would
-// make the browser ask the user's leave to write, which no one can give here.)
-const noPicker = 'window.showOpenFilePicker = undefined; DataTransferItem.prototype.getAsFileSystemHandle = undefined;';
+// A browser without it: driver.noPicker.
+const { noPicker } = driver;
 
 // `words` with each blank {name} filled from `blanks`.
 const filled = (words, blanks) => words.replace(/\{(\w+)\}/g, (blank, name) => blanks[name] ?? blank);
@@ -121,14 +120,6 @@ async function windowState(page) {
     box: Boolean(document.querySelector('dialog.box[open]')),
     notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
   }))()`);
-}
-
-// Opens `file` through the Open button and the browser's file chooser.
-async function openThroughChooser(page, file) {
-  const chooser = new Promise((resolve) => { const stop = page.on('Page.fileChooserOpened', (event) => { stop(); resolve(event); }); });
-  await click(page, 'BitBtn5');
-  const { backendNodeId } = await chooser;
-  await page.send('DOM.setFileInputFiles', { files: [file], backendNodeId });
 }
 
 // A page without in-place writing, with a recognized image `name` (made
