@@ -12,6 +12,14 @@
 #include <cstring>
 #include <stdexcept>
 
+// The name of the picture `name` as a screen of `ratio` device pixels to
+// the window's one shows it: drawn at twice the density (NAME@2x) where the
+// ratio is above 1, which the executable carries for each window picture.
+inline QString pictureFor(const QString &name, qreal ratio)
+{
+    return ratio > 1 ? name + QStringLiteral("@2x") : name;
+}
+
 // Where the executable carries the picture `name` ("samsat", "floppy").
 inline QString pictureResource(const QString &name)
 {
@@ -49,6 +57,16 @@ inline QPixmap loadPicture(const QString &name)
     if (reinterpret_cast<std::uintptr_t>(pixels) % 4 != 0)
         image = image.copy();
     return QPixmap::fromImage(std::move(image));
+}
+
+// The picture `name` for a screen of `ratio` (pictureFor), set to draw at
+// the window's size: a 2x picture has a device pixel ratio of 2.
+inline QPixmap loadPicture(const QString &name, qreal ratio)
+{
+    QPixmap pixmap = loadPicture(pictureFor(name, ratio));
+    if (ratio > 1)
+        pixmap.setDevicePixelRatio(2);
+    return pixmap;
 }
 
 // A picture that is not shown at start-up: its pixels stay out of the

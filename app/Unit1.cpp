@@ -104,10 +104,13 @@ void setUp(QToolButton *button, const ControlEntry &entry)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    const QPixmap glyph = loadPicture(qtText(entry.picture));
+    // Both densities: the icon draws the one the screen under it takes.
     QIcon icon;
-    icon.addPixmap(glyph, QIcon::Normal);
-    icon.addPixmap(glyph, QIcon::Disabled);
+    for (qreal ratio : {1, 2}) {
+        const QPixmap glyph = loadPicture(qtText(entry.picture), ratio);
+        icon.addPixmap(glyph, QIcon::Normal);
+        icon.addPixmap(glyph, QIcon::Disabled);
+    }
     button->setIcon(icon);
     button->setIconSize(QSize(window::kGlyphWidth, window::kGlyphHeight));
 }
@@ -126,8 +129,10 @@ void setUp(QLabel *box, const ControlEntry &entry)
 {
     // At the top left in a mirrored window too: the pictures are not mirrored.
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop | Qt::AlignAbsolute);
+    // The frames of an "@2x" animation are read with a device pixel ratio of 2.
     if (entry.kind == ControlKind::Banner)
-        box->setMovie(new QMovie(animationResource(qtText(entry.picture)), QByteArray(), box));
+        box->setMovie(new QMovie(animationResource(pictureFor(qtText(entry.picture), box->devicePixelRatio())),
+                                 QByteArray(), box));
     else
         box->hide();
 }
@@ -177,7 +182,7 @@ TForm1::TForm1(qtwindow::Dialogs &dialogs, const window::Language &language, QWi
     // The other previews are read when their brand is first chosen.
     for (const window::BrandControls &brand : window::kBrandControls)
         if (brand.brand != shown_.checked)
-            setPictureAside(qtText(window::controlEntry(brand.preview).picture));
+            setPictureAside(pictureFor(qtText(window::controlEntry(brand.preview).picture), devicePixelRatio()));
     Image5->movie()->start();
 }
 
@@ -270,7 +275,7 @@ void TForm1::showPreviewOf(Brand brand)
         }
         // Pictures are decoded when first shown, not at start-up.
         if (preview->pixmap().isNull())
-            preview->setPixmap(loadPicture(qtText(window::controlEntry(controls.preview).picture)));
+            preview->setPixmap(loadPicture(qtText(window::controlEntry(controls.preview).picture), devicePixelRatio()));
         preview->show();
     }
 }

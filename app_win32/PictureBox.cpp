@@ -12,7 +12,7 @@ constexpr wchar_t kClassName[] = L"TImage";
 constexpr UINT_PTR kFrameTimer = 1;
 
 struct Box {
-    std::wstring resource;
+    std::string resource;
     bool animated;
     int dpi;
     Picture picture;
@@ -21,13 +21,12 @@ struct Box {
 
 Box *boxOf(HWND window) { return reinterpret_cast<Box *>(::GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-// The picture, read the first time it is needed: a preview that is never
-// shown is never read.
-const Picture &pictureOf(HWND window, Box &box)
+// The picture at the density the screen takes, read the first time it is
+// needed: a preview that is never shown is never read.
+const Picture &pictureOf(Box &box)
 {
     if (box.picture.empty())
-        box.picture = Picture::load(reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(window, GWLP_HINSTANCE)),
-                                    box.resource, box.animated);
+        box.picture = Picture::load(box.resource, box.animated, Picture::denseAt(box.dpi));
     return box.picture;
 }
 
@@ -39,7 +38,7 @@ void paint(HWND window, Box &box)
     // box's top left: on the device's own left-to-right coordinates.
     ::SetLayout(dc, 0);
     try {
-        pictureOf(window, box).draw(dc, 0, 0, box.frame, box.dpi);
+        pictureOf(box).draw(dc, 0, 0, box.frame, box.dpi);
     } catch (...) {
         // A picture the executable lacks leaves its box blank (the build checks they are all there).
     }
@@ -48,7 +47,7 @@ void paint(HWND window, Box &box)
 
 void nextFrame(HWND window, Box &box)
 {
-    const Picture &picture = pictureOf(window, box);
+    const Picture &picture = pictureOf(box);
     box.frame = (box.frame + 1) % picture.frameCount();
     ::SetTimer(window, kFrameTimer, picture.delay(box.frame), nullptr);
     ::InvalidateRect(window, nullptr, FALSE);
@@ -106,7 +105,7 @@ void registerClass(HINSTANCE instance)
     ::RegisterClassExW(&windowClass);
 }
 
-HWND create(HWND parent, int id, const std::wstring &name, const std::wstring &picture, bool animated, int dpi)
+HWND create(HWND parent, int id, const std::wstring &name, const std::string &picture, bool animated, int dpi)
 {
     auto box = std::make_unique<Box>(Box{picture, animated, dpi, {}, 0});
     const HWND window = ::CreateWindowExW(
@@ -118,7 +117,7 @@ HWND create(HWND parent, int id, const std::wstring &name, const std::wstring &p
     Box *owned = box.release(); // the window deletes it when it is destroyed
     if (animated) {
         try {
-            ::SetTimer(window, kFrameTimer, pictureOf(window, *owned).delay(0), nullptr);
+            ::SetTimer(window, kFrameTimer, pictureOf(*owned).delay(0), nullptr);
         } catch (...) {
         }
     }
@@ -129,6 +128,9 @@ void setDpi(HWND box, int dpi)
 {
     if (Box *state = boxOf(box)) {
         state->dpi = dpi;
+        // Read again at the other density when it is next drawn.
+        if (!state->picture.empty() && state->picture.dense() != Picture::denseAt(dpi))
+            state->picture = Picture();
         ::InvalidateRect(box, nullptr, TRUE);
     }
 }

@@ -17,11 +17,13 @@ namespace PictureBox {
 // Registers the window class; once, before the first create.
 void registerClass(HINSTANCE instance);
 
-// A box showing bitmap resource `picture` (read when it is first drawn), at
-// `dpi` dots per inch. An animated box starts playing at once.
-HWND create(HWND parent, int id, const std::wstring &name, const std::wstring &picture, bool animated, int dpi);
+// A box showing picture `picture` (read when it is first drawn, at 2x where
+// the screen takes it), at `dpi` dots per inch. An animated box starts
+// playing at once.
+HWND create(HWND parent, int id, const std::wstring &name, const std::string &picture, bool animated, int dpi);
 
-// The screen's resolution changed: the picture is drawn at the new scale.
+// The screen's resolution changed: the picture is drawn at the new scale,
+// from the picture of the density it takes.
 void setDpi(HWND box, int dpi);
 
 } // namespace PictureBox

@@ -145,7 +145,6 @@ TForm1::TForm1(HINSTANCE instance, const window::Language &language)
     if (Handle == nullptr)
         throw std::runtime_error("cannot create the window");
     dpi_ = dpiOf(Handle);
-    glyph_ = win32window::Picture::load(instance, toUtf16(window::controlEntry(Control::SpeedButton1).picture), false);
     createControls();
     applyDpi(dpi_);
     // The client area at its designed place on the screen, its size scaled.
@@ -206,7 +205,7 @@ HWND TForm1::createControl(const ControlEntry &entry)
     case ControlKind::Preview:
     case ControlKind::Banner:
         // The picture's resource bears its name (resources/window_bitmaps.rc.in).
-        handle = win32window::PictureBox::create(parent, id, text, toUtf16(entry.picture),
+        handle = win32window::PictureBox::create(parent, id, text, std::string(entry.picture),
                                                  entry.kind == ControlKind::Banner, dpi_);
         break;
     case ControlKind::Action:
@@ -266,6 +265,16 @@ void TForm1::destroyFonts(Fonts &fonts)
 void TForm1::applyDpi(int dpi)
 {
     dpi_ = dpi;
+    // The change button's glyph at the density the screen takes; left out
+    // if the executable lacked it, as a picture box leaves its picture.
+    if (glyph_.empty() || glyph_.dense() != win32window::Picture::denseAt(dpi)) {
+        try {
+            glyph_ = win32window::Picture::load(std::string(window::controlEntry(Control::SpeedButton1).picture),
+                                                false, win32window::Picture::denseAt(dpi));
+        } catch (...) {
+            glyph_ = win32window::Picture();
+        }
+    }
     Fonts previous = fonts_;
     for (std::size_t face = 0; face < fonts_.size(); ++face)
         fonts_[face] = createFont(window::kTypefaces[face], dpi);

@@ -1,19 +1,24 @@
 // Decodes a picture with Qt's own reader into what the Win32 window
 // carries, so that vora_gui.exe draws its pictures with GDI alone: no
-// decoder is carried or run on Windows. Run at build time on the build
-// machine (for the cross build, the Linux build given as VORA_LINUX_BUILD).
+// decoder is carried or run on Windows for them. Run at build time on the
+// build machine (for the cross build, the Linux build given as
+// VORA_LINUX_BUILD).
 //
 //   make_dib INPUT OUTPUT
 //
-// A still picture becomes a BMP file, for a BITMAP resource: with
-// transparency a 32-bit bitmap of premultiplied BGRA, as AlphaBlend takes
-// it; an opaque one an 8-bit bitmap when its colours fit a palette, else a
-// 24-bit one. An animated picture (the banner, opaque) becomes an animation
-// file, for an ANIMATION resource: the frame count, then per frame its delay
-// in milliseconds, the byte length of its bitmap and the bitmap as a packed
-// DIB (a BMP file without its 14-byte file header), each frame composed as
-// the animation shows it and with a palette of its own where it fits one.
-// Numbers are 32-bit little-endian.
+// The output is a 4-byte tag, then what it names deflated as qCompress
+// writes it (the length of the inflated bytes as 32 bits big-endian, then a
+// zlib stream): the window inflates it when it first draws the picture.
+// "DIBZ": a still picture as a packed DIB (a BMP file without its 14-byte
+// file header): with transparency a 32-bit bitmap of premultiplied BGRA, as
+// AlphaBlend takes it; an opaque one an 8-bit bitmap when its colours fit a
+// palette, else a 24-bit one. "ANIZ": an animated picture (the banner,
+// opaque): the frame count, then per frame its delay in milliseconds, the
+// byte length of its bitmap and the bitmap as a 24-bit packed DIB, each
+// frame composed as the animation shows it; the bitmap of every frame but
+// the first XORed byte by byte with the one before it, which it matches in
+// most pixels, so that it deflates to little (the banner at 2x to 59 KB
+// instead of 76 KB as 8-bit frames). Numbers are 32-bit little-endian.
 
 #include <QFile>
 #include <QImage>
@@ -59,9 +64,9 @@ bool fitsPalette(const QImage &picture)
 // one, then the rows bottom-up, each padded to four bytes. With transparency
 // 32-bit, else 8-bit when the colours fit a palette (the banner: a third of
 // the bytes), else 24-bit.
-QByteArray bitmapFile(const QImage &picture, bool alpha)
+QByteArray bitmapFile(const QImage &picture, bool alpha, bool palette = true)
 {
-    const bool indexed = !alpha && fitsPalette(picture);
+    const bool indexed = !alpha && palette && fitsPalette(picture);
     // Few enough colours convert exactly, each to its own palette entry.
     const QImage image = picture.convertToFormat(alpha     ? QImage::Format_ARGB32_Premultiplied
                                                  : indexed ? QImage::Format_Indexed8
@@ -130,6 +135,8 @@ int main(int argc, char **argv)
         QImage frame = reader.read();
         if (frame.isNull())
             break;
+        // Qt reads a NAME@2x file as drawn for a device pixel ratio of 2; here a pixel is a pixel.
+        frame.setDevicePixelRatio(1);
         frames.push_back(std::move(frame));
         delays.push_back(static_cast<std::uint32_t>(reader.nextImageDelay()));
     } while (reader.supportsAnimation() && reader.canRead());
@@ -138,19 +145,32 @@ int main(int argc, char **argv)
         return 1;
     }
     if (frames.size() == 1)
-        return writeFile(argv[2], bitmapFile(frames.front(), frames.front().hasAlphaChannel())) ? 0 : 1;
+        return writeFile(argv[2], QByteArray("DIBZ") +
+                                      qCompress(bitmapFile(frames.front(), frames.front().hasAlphaChannel()).mid(14), 9))
+                   ? 0
+                   : 1;
 
     QByteArray animation;
+    QByteArray previous;
     put32(animation, static_cast<std::uint32_t>(frames.size()));
     for (std::size_t i = 0; i < frames.size(); ++i) {
         // Composed on black where a frame leaves pixels transparent: an animation is drawn opaque.
         QImage frame(frames[i].size(), QImage::Format_RGB32);
         frame.fill(Qt::black);
         QPainter(&frame).drawImage(0, 0, frames[i]);
-        const QByteArray packed = bitmapFile(frame, false).mid(14);
+        const QByteArray packed = bitmapFile(frame, false, false).mid(14);
+        QByteArray stored = packed;
+        if (!previous.isEmpty() && previous.size() == packed.size())
+            for (qsizetype at = 0; at < stored.size(); ++at)
+                stored[at] = static_cast<char>(stored[at] ^ previous[at]);
+        else if (!previous.isEmpty()) {
+            std::fprintf(stderr, "make_dib: the frames of %s differ in size\n", argv[1]);
+            return 1;
+        }
+        previous = packed;
         put32(animation, delays[i]);
-        put32(animation, static_cast<std::uint32_t>(packed.size()));
-        animation.append(packed);
+        put32(animation, static_cast<std::uint32_t>(stored.size()));
+        animation.append(stored);
     }
-    return writeFile(argv[2], animation) ? 0 : 1;
+    return writeFile(argv[2], QByteArray("ANIZ") + qCompress(animation, 9)) ? 0 : 1;
 }

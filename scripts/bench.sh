@@ -6,7 +6,8 @@
 # Windows window's start-up under Wine against a Win32 window of the same
 # size with one labelled button (and, for information, the same with
 # vora_gui.exe's manifest); then the web edition's size, start-up and a
-# conversion in a headless Chromium (bench/web_bench.js). Builds Release
+# conversion in a headless Chromium (bench/web_bench.js), and Lighthouse's
+# scores and largest paint for it on a phone (bench/lighthouse.js). Builds Release
 # configurations in build-bench/, build-bench-win/ and build-bench-web/ first.
 # Each comparison prints its ratio, the target and PASS or MISS; the exit
 # status is 1 when a target is missed.
@@ -81,8 +82,25 @@ node bench/web_bench.js "$root/build-bench-web/web/site" "$work/web" 15 |
     tee "$work/web.txt" || status=1
 
 echo
+echo "== Lighthouse on the page (mobile profile), served gzip-compressed"
+# lighthouse, as pinned in bench/lighthouse/package-lock.json, into
+# build-bench-web/lighthouse/ (again only when the pin changes); it runs
+# Debian's Chromium and downloads no browser.
+lock_hash=$(sha256sum bench/lighthouse/package-lock.json | cut -d' ' -f1)
+if [ "$(cat build-bench-web/lighthouse/installed 2>/dev/null)" != "$lock_hash" ]; then
+    rm -rf build-bench-web/lighthouse
+    mkdir -p build-bench-web/lighthouse
+    cp bench/lighthouse/package.json bench/lighthouse/package-lock.json build-bench-web/lighthouse/
+    (cd build-bench-web/lighthouse && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+    echo "$lock_hash" >build-bench-web/lighthouse/installed
+fi
+CHROME_PATH=/usr/bin/chromium node bench/lighthouse.js "$root/build-bench-web/web/site" \
+    "$root/build-bench-web/lighthouse/node_modules" "$work/lighthouse" 5 | tee "$work/lighthouse.txt" || status=1
+
+echo
 echo "== Summary"
-cat "$work/engine.txt" "$work/cli.txt" "$work/startup.txt" "$work/startup-windows.txt" "$work/web.txt" >"$work/all.txt"
+cat "$work/engine.txt" "$work/cli.txt" "$work/startup.txt" "$work/startup-windows.txt" "$work/web.txt" \
+    "$work/lighthouse.txt" >"$work/all.txt"
 grep -E ' (PASS|MISS)$' "$work/all.txt" || true
 echo "targets met: $(grep -cE ' PASS$' "$work/all.txt" || true), missed: $(grep -cE ' MISS$' "$work/all.txt" || true)"
 exit $status

@@ -14,6 +14,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -91,14 +92,14 @@ QImage asSaved(const QImage &drawn)
     return QImage::fromData(buffer.data(), "JPG").convertToFormat(QImage::Format_RGB32);
 }
 
-// How far apart two pictures are, as font rendering elsewhere cannot move
-// them: of the 4x4-pixel squares, those whose mean colour differs in some
-// channel by more than 24 (of 255). Text drawn with other hinting moves the
-// edges of glyphs, which a square's mean mostly absorbs; another menu, entry
-// or layout changes whole squares.
-int differingSquares(const QImage &a, const QImage &b)
+// How far apart two pictures drawn at SCALE are, as font rendering elsewhere
+// cannot move them: of the squares of 4x4 pixels at 1x (8x8 at 2x), those
+// whose mean colour differs in some channel by more than 24 (of 255). Text
+// drawn with other hinting moves the edges of glyphs, which a square's mean
+// mostly absorbs; another menu, entry or layout changes whole squares.
+int differingSquares(const QImage &a, const QImage &b, int scale)
 {
-    constexpr int kSide = 4, kLimit = 24 * kSide * kSide;
+    const int kSide = 4 * scale, kLimit = 24 * kSide * kSide;
     if (a.size() != b.size())
         return (a.width() / kSide) * (a.height() / kSide) + 1;
     int count = 0;
@@ -117,12 +118,25 @@ int differingSquares(const QImage &a, const QImage &b)
     return count;
 }
 
-// The squares (of 1,500) a drawing may differ by from its committed picture.
-// Measured here: the same menu drawn with no hinting or full hinting instead
+// The squares (of 1,500 at either scale) a drawing may differ by from its
+// committed picture. Measured here at 1x: the same menu drawn with no hinting or full hinting instead
 // of vertical hinting differs by at most 49 squares; another entry
 // highlighted by at least 201, the picture moved by 2 pixels by at least
 // 118, mirrored by 240, turned over by 704, another brand's picture by 1,285.
 constexpr int kSquareBudget = 80;
+
+// The root mean square of the channels' differences, 0 to 255.
+double rmsDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += double(d) * d;
+        }
+    return std::sqrt(sum / (3.0 * a.width() * a.height()));
+}
 
 QImage moved(const QImage &picture, int dx, int dy)
 {
@@ -136,6 +150,7 @@ class BrandMenusTest : public QObject {
 
 private slots:
     void blockDesignsAreTheDescription();
+    void previewsAreDrawnFromTheDescription_data();
     void previewsAreDrawnFromTheDescription();
 };
 
@@ -157,21 +172,33 @@ void BrandMenusTest::blockDesignsAreTheDescription()
     }
 }
 
+// The previews at 1x and the ones for screens of twice the density (NAME@2x),
+// each drawn at its scale.
+void BrandMenusTest::previewsAreDrawnFromTheDescription_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1x") << 1;
+    QTest::newRow("2x") << 2;
+}
+
 void BrandMenusTest::previewsAreDrawnFromTheDescription()
 {
+    QFETCH(int, scale);
     QVERIFY2(pictures::loadFonts(), "the DejaVu fonts the previews are drawn with are not installed");
     std::vector<QImage> committed;
     for (const Design &design : brand_designs::brandDesigns()) {
-        const QString file = QStringLiteral(PICTURES_DIR "/") + pictures::previewFileName(design);
+        const QString file = QStringLiteral(PICTURES_DIR "/") + pictures::previewFileName(design, scale);
         committed.push_back(QImage(file, "JPG").convertToFormat(QImage::Format_RGB32));
         QVERIFY2(!committed.back().isNull(), qPrintable(file));
+        // As many pixels as the picture drawn at that scale: not the 1x scaled, nor another size.
+        QCOMPARE(committed.back().size(), pictures::drawBrandPreview(design, scale).size());
     }
     for (std::size_t i = 0; i < committed.size(); ++i) {
         const Design &design = brand_designs::brandDesigns()[i];
         const QImage &picture = committed[i];
         const auto differs = [&](const char *what, const QImage &drawn) {
-            const int squares = differingSquares(drawn, picture);
-            qInfo("%s, %s: %d squares differ", brand_designs::ownerName(design).c_str(), what, squares);
+            const int squares = differingSquares(drawn, picture, scale);
+            qInfo("%s at %dx, %s: %d squares differ", brand_designs::ownerName(design).c_str(), scale, what, squares);
             return squares;
         };
         // The same menu however the platform fits its text to pixels.
@@ -179,7 +206,7 @@ void BrandMenusTest::previewsAreDrawnFromTheDescription()
                                             std::pair{QFont::PreferNoHinting, "no hinting"},
                                             std::pair{QFont::PreferFullHinting, "full hinting"}}) {
             pictures::setTextHinting(hinting);
-            const int squares = differs(name, asSaved(pictures::drawBrandPreview(design)));
+            const int squares = differs(name, asSaved(pictures::drawBrandPreview(design, scale)));
             pictures::setTextHinting(QFont::PreferVerticalHinting);
             QVERIFY2(squares <= kSquareBudget, name);
         }
@@ -188,15 +215,33 @@ void BrandMenusTest::previewsAreDrawnFromTheDescription()
         // moved, mirrored or turned over, another brand's picture.
         Design changed = design;
         changed.highlighted = design.entries.at((brand_designs::highlightedIndex(design) + 1) % design.entries.size()).label;
-        QVERIFY(differs("another entry highlighted", asSaved(pictures::drawBrandPreview(changed))) > kSquareBudget);
-        const QImage drawn = asSaved(pictures::drawBrandPreview(design));
-        QVERIFY(differs("moved 2 pixels right", moved(drawn, 2, 0)) > kSquareBudget);
-        QVERIFY(differs("moved 2 pixels down", moved(drawn, 0, 2)) > kSquareBudget);
+        QVERIFY(differs("another entry highlighted", asSaved(pictures::drawBrandPreview(changed, scale))) > kSquareBudget);
+        const QImage drawn = asSaved(pictures::drawBrandPreview(design, scale));
+        QVERIFY(differs("moved 2 pixels right", moved(drawn, 2 * scale, 0)) > kSquareBudget);
+        QVERIFY(differs("moved 2 pixels down", moved(drawn, 0, 2 * scale)) > kSquareBudget);
         QVERIFY(differs("mirrored", drawn.mirrored(true, false)) > kSquareBudget);
         QVERIFY(differs("turned over", drawn.transformed(QTransform().rotate(180))) > kSquareBudget);
         for (std::size_t other = 0; other < committed.size(); ++other)
             if (other != i)
                 QVERIFY(differs("another brand's picture", committed[other].copy(picture.rect())) > kSquareBudget);
+
+        // At 2x, drawn at 2x rather than the 1x scaled up: its detail (what
+        // halving and doubling it again loses) is at least twice that of the
+        // 1x scaled up, which the squares above cannot tell from it.
+        if (scale == 2) {
+            const QImage small(QStringLiteral(PICTURES_DIR "/") + pictures::previewFileName(design), "JPG");
+            const auto detail = [](const QImage &image) {
+                const QImage half = image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                return rmsDifference(image, half.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                                .convertToFormat(QImage::Format_RGB32));
+            };
+            const double drawn2x = detail(picture);
+            const double scaledUp = detail(small.convertToFormat(QImage::Format_RGB32)
+                                               .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            qInfo("%s at 2x: detail %.2f, of the 1x scaled up %.2f", brand_designs::ownerName(design).c_str(), drawn2x,
+                  scaledUp);
+            QVERIFY(drawn2x > 2 * scaledUp);
+        }
     }
 }
 

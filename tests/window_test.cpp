@@ -153,6 +153,7 @@ private slots:
     void layout_data();
     void layout();
     void previewFollowsTheCheckedBrand();
+    void picturesForTheScreensDensity();
     void fingerprintPreselectsStarsatWithoutRecognition();
     void openRecognizedImage();
     void unrecognizedAfterRecognizedKeepsTheTarget();
@@ -285,6 +286,42 @@ void WindowTest::layout()
     QCOMPARE(QFontInfo(control->font()).family(), drawn);
     if (name == QLatin1String("SpeedButton1"))
         QCOMPARE(static_cast<QToolButton *>(control)->icon().pixmap(QSize(28, 24)).size(), QSize(28, 24));
+}
+
+// The pictures as the screen's density takes them, pixel for pixel as
+// drawn in their files: at a device pixel ratio of 2 (window_tests.at_2x
+// runs this with QT_SCALE_FACTOR=2) those drawn at 2x, not the 1x scaled up;
+// at 1 the 1x.
+void WindowTest::picturesForTheScreensDensity()
+{
+    bool scaled = false;
+    const int factor = qEnvironmentVariableIntValue("QT_SCALE_FACTOR", &scaled);
+    const int ratio = scaled ? factor : 1;
+    Fixture f;
+    QCOMPARE(f.form.devicePixelRatio(), qreal(ratio));
+    const auto file = [ratio](window::Control control, const char *extension, QImage::Format format) {
+        const QString name = qtText(window::controlEntry(control).picture) + (ratio == 2 ? "@2x" : "");
+        QImage image(QStringLiteral(PICTURES_DIR "/%1.%2").arg(name, QLatin1String(extension)));
+        image.setDevicePixelRatio(1);
+        return image.convertToFormat(format);
+    };
+    const auto drawn = [](QImage image, QImage::Format format) {
+        image.setDevicePixelRatio(1);
+        return image.convertToFormat(format);
+    };
+    // The preview as the screen shows it, from its box's top left.
+    const QImage preview = file(window::Control::Image4, "jpg", QImage::Format_RGB32);
+    QVERIFY(!preview.isNull());
+    const QImage shown = drawn(f.form.Image4->grab().toImage(), QImage::Format_RGB32);
+    QCOMPARE(shown.copy(0, 0, preview.width(), preview.height()), preview);
+    // The change button's glyph as its icon draws it on this screen.
+    const QImage glyph = file(window::Control::SpeedButton1, "png", QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!glyph.isNull());
+    QCOMPARE(drawn(f.form.SpeedButton1->icon().pixmap(QSize(window::kGlyphWidth, window::kGlyphHeight), ratio).toImage(),
+                   QImage::Format_ARGB32_Premultiplied),
+             glyph);
+    // The banner's frames: as many pixels as the screen has under it.
+    QCOMPARE(f.form.Image5->movie()->currentImage().size(), QSize(79, 23) * ratio);
 }
 
 void WindowTest::previewFollowsTheCheckedBrand()

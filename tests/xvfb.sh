@@ -1,6 +1,7 @@
 # Sourced by the tests that need a real X server: starts an Xvfb of their own
 # on a display number it picks itself (never an existing display), and stops
-# it, and only what the test started, on exit.
+# it, and only what the test started, on exit. Its screen is 1024x768 unless
+# XVFB_SCREEN names another (WIDTHxHEIGHTxDEPTH).
 
 # Ends one process that the test started (nothing when $1 is empty).
 stop_process() {
@@ -33,7 +34,7 @@ gui_test_begin() {
 xvfb_start() {
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     # Bounded generously: on a loaded machine a start can take seconds.

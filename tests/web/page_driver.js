@@ -159,6 +159,21 @@ async function idle(page) {
   await page.evaluate(until("!document.getElementById('Form1').inert"));
 }
 
+// A script that makes the page a browser's without the File System Access
+// API (no picker, no handles of dropped files): the page picks through a file
+// input and downloads. (A dropped file's handle would make the browser ask
+// the user's leave to write, which no one can give here.)
+const noPicker = 'window.showOpenFilePicker = undefined; DataTransferItem.prototype.getAsFileSystemHandle = undefined;';
+
+// Opens `file` through the Open button and the browser's file chooser (the
+// page opened with the chooser intercepted: Page.setInterceptFileChooserDialog).
+async function openThroughChooser(page, file) {
+  const chooser = new Promise((resolve) => { const stop = page.on('Page.fileChooserOpened', (event) => { stop(); resolve(event); }); });
+  await click(page, 'BitBtn5');
+  const { backendNodeId } = await chooser;
+  await page.send('DOM.setFileInputFiles', { files: [file], backendNodeId });
+}
+
 // Chooses `selector`, clicks the change button and answers Yes: by Enter (Yes
 // has the focus) or, with `clickYes`, by clicking it.
 async function changeTo(page, selector, { clickYes = false } = {}) {
@@ -191,5 +206,5 @@ function catalogue(code) {
 
 module.exports = {
   imageSize, catalogue, startSession, folder, writeImage, makeImage, makeImageFile, converted, until, openPage, closePage,
-  click, press, drop, box, answer, idle, changeTo,
+  click, press, drop, box, answer, idle, changeTo, noPicker, openThroughChooser,
 };

@@ -15,6 +15,7 @@ const driver = require('./page_driver.js');
 
 const {
   imageSize, catalogue, folder, writeImage, converted, until, closePage, click, press, drop, box, answer, idle, changeTo,
+  openThroughChooser,
 } = driver;
 const brands = [ // the selectors, left to right, and vora_brand's names
   ['RadioButton1', 'samsat'], ['RadioButton2', 'fte'], ['RadioButton3', 'starsat'],
@@ -45,10 +46,8 @@ const pickerFromPrivateFiles = `window.showOpenFilePicker = async () => {
   const root = await navigator.storage.getDirectory();
   return [await root.getFileHandle(window.voraPick)];
 };`;
-// A browser without it (no picker, no handles of dropped files): the page
-// picks through a file input and downloads. (A dropped file's handle would
-// make the browser ask the user's leave to write, which no one can give here.)
-const noPicker = 'window.showOpenFilePicker = undefined; DataTransferItem.prototype.getAsFileSystemHandle = undefined;';
+// A browser without it: driver.noPicker.
+const { noPicker } = driver;
 
 // `words` with each blank {name} filled from `blanks`.
 const filled = (words, blanks) => words.replace(/\{(\w+)\}/g, (blank, name) => blanks[name] ?? blank);
@@ -121,14 +120,6 @@ async function windowState(page) {
     box: Boolean(document.querySelector('dialog.box[open]')),
     notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
   }))()`);
-}
-
-// Opens `file` through the Open button and the browser's file chooser.
-async function openThroughChooser(page, file) {
-  const chooser = new Promise((resolve) => { const stop = page.on('Page.fileChooserOpened', (event) => { stop(); resolve(event); }); });
-  await click(page, 'BitBtn5');
-  const { backendNodeId } = await chooser;
-  await page.send('DOM.setFileInputFiles', { files: [file], backendNodeId });
 }
 
 // A page without in-place writing, with a recognized image `name` (made
@@ -229,6 +220,33 @@ test('the start state: the window, its controls at their places, nothing open', 
   assert.deepEqual(await windowState(page),
     { path: '', panelEnabled: false, checked: 'RadioButton3', previews: ['Image4'], box: false, notice: '' });
   await closePage(browser, page);
+});
+
+// Each picture of the window as the screen's density takes it: at a device
+// scale factor of 2 the file drawn at 2x, at 1 the 1x; either taking the 1x's
+// size on the page (a 2x file's natural width is its pixels' over 2).
+test('each picture at the density of the screen', limit, async () => {
+  const pictures = { // the control, its picture at 1x and that picture's width
+    Image1: ['digiclass.jpg', 200], Image2: ['fte.jpg', 200], Image3: ['samsat.jpg', 200],
+    Image4: ['starsat.jpg', 200], Image5: ['banner.gif', 79], Image6: ['starnet.jpg', 200],
+    SpeedButton1: ['floppy.png', 28],
+  };
+  for (const scale of [1, 2]) {
+    const page = await driver.openPage(browser, server.url, {
+      async prepare(opening) {
+        await opening.send('Emulation.setDeviceMetricsOverride',
+          { width: 0, height: 0, deviceScaleFactor: scale, mobile: false });
+      },
+    });
+    const images = "[...document.querySelectorAll('img.picture, #SpeedButton1 img')]";
+    await page.evaluate(until(`${images}.every((image) => image.complete)`));
+    const shown = await page.evaluate(`Object.fromEntries(${images}.map((image) =>
+      [image.id || image.parentElement.id, [image.currentSrc.replace(/^.*\\//, ''), image.naturalWidth]]))`);
+    const expected = Object.fromEntries(Object.entries(pictures).map(([id, [file, width]]) =>
+      [id, [scale === 1 ? file : file.replace('.', '@2x.'), width]]));
+    assert.deepEqual(shown, expected, `at a device scale factor of ${scale}`);
+    await closePage(browser, page);
+  }
 });
 
 test('a recognized image: the box, the panel, the path, the notice of the download', limit, async () => {

@@ -593,9 +593,51 @@ case_dpi() {
         set_dpi $dpi
         start
         check_places $dpi
+        if [ $dpi = 192 ]; then
+            step "at 192 dots per inch: the pictures drawn at 2x, pixel for pixel"
+            mkdir -p "$screenshots"
+            import -window root "$screenshots/win32-192dpi-window.png"
+            drawn_at_2x "the Starsat preview" Image4 starsat jpg 0 0
+            # The glyph, centred in the change button.
+            drawn_at_2x "the change button's glyph" SpeedButton1 floppy png $(((66 - 56) / 2)) $(((56 - 48) / 2))
+            drawn_at_2x "the banner" Image5 banner gif 0 0
+        fi
         close_with alt+F4
     done
     set_dpi 96
+}
+
+# Whether the picture that control $2 shows at 192 dots per inch, $5,$6
+# into it, is the picture drawn at 2x (resources/pictures/window/$3@2x.$4,
+# on the control's background; of an animation, the frame nearest to it) as
+# its decoder gives it, not the 1x scaled up: within 3 % of it (Windows'
+# JPEG decoder rounds some pixels otherwise than the build's), and three
+# times nearer to it than to the 1x scaled.
+drawn_at_2x() {
+    local what=$1 control=$2 folder=$here/../../resources/pictures/window name=$3 extension=$4 dx=$5 dy=$6
+    local shot=$screenshots/win32-192dpi-window.png x y size background dense scaled
+    IFS=, read -r x y _ <<<"$(field "$caption" "$control" shown)"
+    x=$((client_x + x)) y=$((client_y + y))
+    size=$(identify -format '%wx%h' "$folder/$name@2x.$extension[0]")
+    background=$(convert "$shot" -format '%[pixel:p{'"$x,$y"'}]' info:)
+    convert "$shot" -crop "$size+$((x + dx))+$((y + dy))" +repage "$scratch/drawn.png"
+    rm -f "$scratch"/dense-*.png "$scratch"/scaled-*.png
+    convert "$folder/$name@2x.$extension" -coalesce -background "$background" -alpha remove +adjoin "$scratch/dense-%02d.png"
+    convert "$folder/$name.$extension" -coalesce -background "$background" -alpha remove -resize "$size!" +adjoin \
+        "$scratch/scaled-%02d.png"
+    # The root mean square error (its share of the whole range) to the nearest of files $1...
+    nearest() {
+        local file
+        for file in "$@"; do
+            { compare -metric RMSE "$scratch/drawn.png" "$file" null: 2>&1 || true; } | sed -n 's/.*(\(.*\))/\1/p'
+            echo
+        done | sort -g | sed -n '/./{p;q}'
+    }
+    dense=$(nearest "$scratch"/dense-*.png)
+    scaled=$(nearest "$scratch"/scaled-*.png)
+    awk -v dense="$dense" -v scaled="$scaled" 'BEGIN { exit !(dense != "" && scaled != "" && dense < 0.03 && 3 * dense < scaled) }' ||
+        fail "$what is not drawn at 2x: it differs from $name@2x.$extension by $dense, from $name.$extension scaled up by $scaled"
+    ok "$what drawn at 2x (off by $dense; by $scaled from the 1x scaled up)"
 }
 
 # The window in another language, as the user's interface language sets it
@@ -723,6 +765,9 @@ case_arabic() { language_case ar ar_DZ.UTF-8; }
 
 declare -F "case_$case_name" >/dev/null || { echo "no case $case_name" >&2; exit 2; }
 bash "$here/window_prefix.sh" "$wine_sh" "$wine_folder"
+# At 192 dots per inch the window is 904 pixels wide from x 268: a screen
+# wide enough to show all of it.
+[ "$case_name" != dpi ] || XVFB_SCREEN=1280x1024x24
 xvfb_start
 [ ! -f "$dpi_mark" ] || set_dpi 96
 # Bash abandons a function on some errors (an arithmetic one, say) and goes

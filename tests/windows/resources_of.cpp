@@ -6,12 +6,14 @@
 //   version NAME: VALUE        the version resource's strings (US English, Unicode)
 //   manifest: TEXT             the manifest, on one line
 //   icon: SIZE                 each size of the first icon group, in pixels
-//   bitmap NAME: WxH BITS      each named bitmap's size and colour depth
-//   animation NAME: COUNT frames, DELAYS ms   each animation's frames
+//   bitmap NAME: WxH BITS      each still picture's size and colour depth
+//   animation NAME: COUNT frames, DELAYS ms, WxH   each animation's frames
+//   jpeg NAME: WxH             each picture carried as a JPEG file
 //   resource TYPE/NAME: BYTES  the other named resources (EXEFILE/VERSIONHI)
 // Exit status 1 when the program cannot be read.
 
 #include <windows.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdint>
@@ -48,6 +50,36 @@ std::uint32_t read32(const std::uint8_t *bytes)
     std::uint32_t value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
+}
+
+// A picture's bytes deflated as the build deflates them (resources/make_dib.cpp):
+// the inflated length, 32 bits big-endian, then a zlib stream; none when damaged.
+std::vector<std::uint8_t> inflated(const std::uint8_t *bytes, std::size_t size)
+{
+    if (size < 4)
+        return {};
+    const std::uint32_t length = std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+                                 std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+    std::vector<std::uint8_t> out(length);
+    uLongf outLength = length;
+    if (length == 0 || ::uncompress(out.data(), &outLength, bytes + 4, static_cast<uLong>(size - 4)) != Z_OK ||
+        outLength != length)
+        return {};
+    return out;
+}
+
+// A JPEG file's size, from its start-of-frame marker: "WxH", or nothing.
+std::string jpegSize(const std::uint8_t *bytes, std::size_t size)
+{
+    for (std::size_t at = 2; at + 9 <= size;) {
+        if (bytes[at] != 0xFF)
+            return {};
+        const unsigned marker = bytes[at + 1], length = bytes[at + 2] << 8 | bytes[at + 3];
+        if (marker >= 0xC0 && marker <= 0xC3)
+            return std::to_string(bytes[at + 7] << 8 | bytes[at + 8]) + "x" + std::to_string(bytes[at + 5] << 8 | bytes[at + 6]);
+        at += 2 + length;
+    }
+    return {};
 }
 
 // A function, not a lambda: 32-bit Windows calls it as stdcall (CALLBACK).
@@ -115,28 +147,37 @@ int wmain(int argc, wchar_t **argv)
         break;
     }
 
-    for (const std::wstring &name : namesOf(module, RT_BITMAP)) {
-        const Found bitmap = resource(module, RT_BITMAP, name.c_str());
-        if (bitmap.size < sizeof(BITMAPINFOHEADER))
+    // The window's pictures (resources/CMakeLists.txt), each by the form it is carried in.
+    for (const std::wstring &name : namesOf(module, L"PICTURE")) {
+        const Found picture = resource(module, L"PICTURE", name.c_str());
+        const std::string named = narrow(name.c_str());
+        if (picture.size >= 2 && picture.bytes[0] == 0xFF && picture.bytes[1] == 0xD8) {
+            std::printf("jpeg %s: %s\n", named.c_str(), jpegSize(picture.bytes, picture.size).c_str());
             continue;
-        BITMAPINFOHEADER header;
-        std::memcpy(&header, bitmap.bytes, sizeof header);
-        std::printf("bitmap %s: %ldx%ld %u\n", narrow(name.c_str()).c_str(), header.biWidth, header.biHeight,
-                    header.biBitCount);
-    }
-
-    for (const std::wstring &name : namesOf(module, L"ANIMATION")) {
-        const Found animation = resource(module, L"ANIMATION", name.c_str());
-        if (animation.size < 4)
-            continue;
-        const std::uint32_t count = read32(animation.bytes);
-        std::string delays;
-        std::size_t at = 4;
-        for (std::uint32_t i = 0; i < count && at + 8 <= animation.size; ++i) {
-            delays += (i ? "," : "") + std::to_string(read32(animation.bytes + at));
-            at += 8 + read32(animation.bytes + at + 4);
         }
-        std::printf("animation %s: %u frames, %s ms\n", narrow(name.c_str()).c_str(), count, delays.c_str());
+        if (picture.size < 4)
+            continue;
+        const std::vector<std::uint8_t> bytes = inflated(picture.bytes + 4, picture.size - 4);
+        if (std::memcmp(picture.bytes, "DIBZ", 4) == 0 && bytes.size() >= sizeof(BITMAPINFOHEADER)) {
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, bytes.data(), sizeof header);
+            std::printf("bitmap %s: %ldx%ld %u\n", named.c_str(), header.biWidth, header.biHeight, header.biBitCount);
+        } else if (std::memcmp(picture.bytes, "ANIZ", 4) == 0 && bytes.size() >= 4) {
+            const std::uint32_t count = read32(bytes.data());
+            std::string delays;
+            BITMAPINFOHEADER header{};
+            std::size_t at = 4;
+            for (std::uint32_t i = 0; i < count && at + 8 + sizeof header <= bytes.size(); ++i) {
+                delays += (i ? "," : "") + std::to_string(read32(bytes.data() + at));
+                if (i == 0) // the others are carried XORed with the one before
+                    std::memcpy(&header, bytes.data() + at + 8, sizeof header);
+                at += 8 + read32(bytes.data() + at + 4);
+            }
+            std::printf("animation %s: %u frames, %s ms, %ldx%ld\n", named.c_str(), count, delays.c_str(), header.biWidth,
+                        header.biHeight);
+        } else {
+            std::printf("picture %s: damaged\n", named.c_str());
+        }
     }
 
     for (const std::wstring &name : namesOf(module, L"EXEFILE"))

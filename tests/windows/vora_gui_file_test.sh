@@ -3,7 +3,8 @@
 # window needs, read as Windows reads it (resources_of.exe under Wine): its
 # version, a manifest naming its processor and asking for the common controls 6, per-monitor DPI
 # awareness and long paths, the icon at 16 to 256 pixels, the previews and
-# the glyph as bitmaps, the banner's 40 frames of 60 ms, and the payload.
+# the glyph as bitmaps and the banner's 40 frames of 60 ms, each also at 2x
+# (the 2x previews as JPEG files), and the payload.
 #   vora_gui_file_test.sh STRIP VORA_GUI.exe RESOURCES_OF.exe WINE_SH WINE_FOLDER SCRATCH LIMIT
 set -euo pipefail
 strip=$1 program=$2 resources_of=$3 wine_sh=$4 wine_folder=$5 scratch=$6/vora_gui_file limit=$7
@@ -47,8 +48,13 @@ for picture in SAMSAT FTE STARSAT DIGICLASS STARNET; do
     found=$(line "bitmap $picture")
     if [[ $found =~ ^200x1(17|19|20)\ 24$ ]]; then echo "ok: preview $picture is $found"; else
         echo "FAIL: preview $picture is '$found', not 200 pixels wide, 117 to 120 high, 24-bit"; status=1; fi
+    found=$(line "jpeg ${picture}_2X")
+    if [[ $found =~ ^400x2(34|38|40)$ ]]; then echo "ok: preview ${picture}_2X is $found"; else
+        echo "FAIL: preview ${picture}_2X is '$found', not a JPEG 400 pixels wide, 234 to 240 high"; status=1; fi
 done
 expect "glyph" "28x24 32" "$(line 'bitmap FLOPPY')"
-expect "banner" "40 frames, $(printf '60,%.0s' $(seq 39))60 ms" "$(line 'animation BANNER')"
+expect "glyph at 2x" "56x48 32" "$(line 'bitmap FLOPPY_2X')"
+expect "banner" "40 frames, $(printf '60,%.0s' $(seq 39))60 ms, 79x23" "$(line 'animation BANNER')"
+expect "banner at 2x" "40 frames, $(printf '60,%.0s' $(seq 39))60 ms, 158x46" "$(line 'animation BANNER_2X')"
 expect "payload" 458628 "$(line 'resource EXEFILE/VERSIONHI')"
 exit $status

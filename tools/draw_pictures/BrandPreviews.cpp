@@ -87,6 +87,18 @@ void fillStar(QPainter &p, QPointF c, double outer, const QColor &col, int point
     p.drawPolygon(starShape(c, outer, outer * (points == 4 ? 0.3 : 0.42), points));
 }
 
+QImage canvas(int width, int height, QImage::Format format, int scale)
+{
+    QImage img(width * scale, height * scale, format);
+    img.setDevicePixelRatio(scale);
+    return img;
+}
+
+QRectF area(const QImage &img)
+{
+    return QRectF(QPointF(0, 0), img.deviceIndependentSize());
+}
+
 void begin(QPainter &p, QImage &img)
 {
     p.begin(&img);
@@ -230,17 +242,17 @@ QStringList subEntriesOf(const Design &design, int entry)
 // Brand previews
 
 // Samsat: deep blue screen, silver title bar, vertical list with a live picture box.
-QImage drawSamsat(const Design &d)
+QImage drawSamsat(const Design &d, int scale)
 {
     const brand_designs::Colours &colours = d.colours;
-    QImage img(200, 119, QImage::Format_RGB32);
+    QImage img = canvas(200, 119, QImage::Format_RGB32, scale);
     QPainter p;
     begin(p, img);
 
-    QLinearGradient bg(0, 0, 0, img.height());
+    QLinearGradient bg(0, 0, 0, area(img).height());
     bg.setColorAt(0, rgb(colours.background));
     bg.setColorAt(1, rgb(colours.backgroundEnd));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(area(img), bg);
 
     QLinearGradient silver(0, 0, 0, 20);
     silver.setColorAt(0, rgb(0xf2f4f7));
@@ -327,17 +339,17 @@ QImage drawSamsat(const Design &d)
 }
 
 // FTE: dark red screen with a grid of orange-edged tiles.
-QImage drawFte(const Design &d)
+QImage drawFte(const Design &d, int scale)
 {
     const brand_designs::Colours &colours = d.colours;
-    QImage img(200, 120, QImage::Format_RGB32);
+    QImage img = canvas(200, 120, QImage::Format_RGB32, scale);
     QPainter p;
     begin(p, img);
 
     QRadialGradient bg(100, 60, 130);
     bg.setColorAt(0, rgb(colours.background));
     bg.setColorAt(1, rgb(colours.backgroundEnd));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(area(img), bg);
 
     text(p, QRectF(8, 2, 60, 20), Qt::AlignLeft | Qt::AlignVCenter, qs(brand_designs::ownerName(d)), font(15, true),
          rgb(colours.title));
@@ -381,17 +393,17 @@ QImage drawFte(const Design &d)
 }
 
 // Starsat: navy sky full of gold stars, a row of round icons and the sub-menu below.
-QImage drawStarsat(const Design &d)
+QImage drawStarsat(const Design &d, int scale)
 {
     const brand_designs::Colours &colours = d.colours;
-    QImage img(200, 117, QImage::Format_RGB32);
+    QImage img = canvas(200, 117, QImage::Format_RGB32, scale);
     QPainter p;
     begin(p, img);
 
-    QLinearGradient bg(0, 0, 0, img.height());
+    QLinearGradient bg(0, 0, 0, area(img).height());
     bg.setColorAt(0, rgb(colours.background));
     bg.setColorAt(1, rgb(colours.backgroundEnd));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(area(img), bg);
 
     Lcg rnd{20240611u};
     for (int i = 0; i < 34; ++i) {
@@ -461,17 +473,17 @@ QImage drawStarsat(const Design &d)
 }
 
 // DigiClass: black side bar with green highlight, details of the entry on the right.
-QImage drawDigiclass(const Design &d)
+QImage drawDigiclass(const Design &d, int scale)
 {
     const brand_designs::Colours &colours = d.colours;
-    QImage img(200, 120, QImage::Format_RGB32);
+    QImage img = canvas(200, 120, QImage::Format_RGB32, scale);
     QPainter p;
     begin(p, img);
 
     QLinearGradient bg(84, 0, 200, 120);
     bg.setColorAt(0, rgb(colours.background));
     bg.setColorAt(1, rgb(colours.backgroundEnd));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(area(img), bg);
 
     const QRectF side(0, 0, 84, 120);
     p.fillRect(side, rgb(0x050705));
@@ -537,17 +549,17 @@ QImage drawDigiclass(const Design &d)
 }
 
 // Starnet: purple screen, cyan accents, two columns of pill buttons and a key help line.
-QImage drawStarnet(const Design &d)
+QImage drawStarnet(const Design &d, int scale)
 {
     const brand_designs::Colours &colours = d.colours;
-    QImage img(200, 119, QImage::Format_RGB32);
+    QImage img = canvas(200, 119, QImage::Format_RGB32, scale);
     QPainter p;
     begin(p, img);
 
     QLinearGradient bg(0, 0, 200, 119);
     bg.setColorAt(0, rgb(colours.background));
     bg.setColorAt(1, rgb(colours.backgroundEnd));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(area(img), bg);
     // Faint orbit lines behind the menu.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(rgb(0x3ee8ff, 40), 1));
@@ -616,9 +628,9 @@ QImage drawStarnet(const Design &d)
 
 } // namespace
 
-QImage drawBrandPreview(const Design &design)
+QImage drawBrandPreview(const Design &design, int scale)
 {
-    using Draw = QImage (*)(const Design &);
+    using Draw = QImage (*)(const Design &, int);
     const struct {
         conversion::Brand brand;
         Draw draw;
@@ -627,15 +639,20 @@ QImage drawBrandPreview(const Design &design)
                     {conversion::Brand::Starnet, drawStarnet}};
     for (const auto &preview : previews)
         if (design.brand == preview.brand)
-            return preview.draw(design);
+            return preview.draw(design, scale);
     throw std::logic_error("no preview for " + brand_designs::ownerName(design));
 }
 
-QString previewFileName(const Design &design)
+QString scaledName(const QString &name, int scale)
+{
+    return scale == 1 ? name : name + QStringLiteral("@%1x").arg(scale);
+}
+
+QString previewFileName(const Design &design, int scale)
 {
     for (const window::BrandControls &controls : window::kBrandControls)
         if (design.brand == controls.brand)
-            return qs(std::string(window::controlEntry(controls.preview).picture)) + QStringLiteral(".jpg");
+            return scaledName(qs(std::string(window::controlEntry(controls.preview).picture)), scale) + QStringLiteral(".jpg");
     throw std::logic_error("no preview for " + brand_designs::ownerName(design));
 }
 

@@ -30,7 +30,15 @@ void text(QPainter &p, const QRectF &r, int flags, const QString &s, const QFont
 QColor rgb(unsigned v, int alpha = 255);
 QPolygonF starShape(QPointF c, double outer, double inner, int points = 5);
 void fillStar(QPainter &p, QPointF c, double outer, const QColor &col, int points = 5);
+// A picture of WIDTH x HEIGHT drawn SCALE times as dense: SCALE times as
+// many pixels each way, which a painter on it draws in the same coordinates.
+QImage canvas(int width, int height, QImage::Format format, int scale);
+// The picture's area in those coordinates.
+QRectF area(const QImage &img);
 void begin(QPainter &p, QImage &img);
+// The file name of a picture drawn at SCALE: NAME itself at 1, else NAME@2x
+// and so on, as screens of higher density look for it.
+QString scaledName(const QString &name, int scale);
 
 // Small deterministic generator so the star fields come out the same every run.
 struct Lcg {
@@ -42,11 +50,11 @@ struct Lcg {
     }
 };
 
-// The brand's preview picture, and the name of its file in
-// resources/pictures/window/ (the picture the window's control table names),
-// saved as JPEG of this quality.
+// The brand's preview picture at SCALE, and the name of its file in
+// resources/pictures/window/ (the picture the window's control table names,
+// at 2 with "@2x"), saved as JPEG of this quality.
 inline constexpr int kPreviewQuality = 90;
-QImage drawBrandPreview(const brand_designs::Design &design);
-QString previewFileName(const brand_designs::Design &design);
+QImage drawBrandPreview(const brand_designs::Design &design, int scale = 1);
+QString previewFileName(const brand_designs::Design &design, int scale = 1);
 
 } // namespace pictures

@@ -8,6 +8,7 @@
 // Usage:
 //   draw_pictures OUT_DIR FRAMES_DIR   draw everything
 //   draw_pictures --check-gif FILE     check that FILE plays as the banner should
+//   draw_pictures --check-gif@2x FILE  the same for the banner at 2x
 //
 // Run it with QT_QPA_PLATFORM=offscreen; redraw.sh does all of that.
 
@@ -38,10 +39,10 @@ namespace {
 
 constexpr int kBannerFrames = 40;
 
-QImage drawBannerFrame(int frame)
+QImage drawBannerFrame(int frame, int scale)
 {
     const double t = double(frame) / kBannerFrames; // 0 .. 1, wraps
-    QImage img(79, 23, QImage::Format_RGB32);
+    QImage img = canvas(79, 23, QImage::Format_RGB32, scale);
     QPainter p;
     begin(p, img);
 
@@ -49,7 +50,7 @@ QImage drawBannerFrame(int frame)
     bg.setColorAt(0, rgb(0x060f2a));
     bg.setColorAt(0.5, rgb(0x12306e));
     bg.setColorAt(1, rgb(0x060f2a));
-    p.fillRect(img.rect(), bg);
+    p.fillRect(area(img), bg);
 
     // Drifting dust, each speck crosses the banner a whole number of times per loop.
     Lcg rnd{7u};
@@ -123,11 +124,11 @@ QImage drawBannerFrame(int frame)
 
 // ---------------------------------------------------------------------------
 // Floppy disk glyph, at the window's glyph size (window/WindowLayout.h), drawn
-// pixel by pixel so it stays crisp.
+// pixel by pixel so it stays crisp (at 2x, each of those pixels is 2x2).
 
-QImage drawFloppy()
+QImage drawFloppy(int scale)
 {
-    QImage img(window::kGlyphWidth, window::kGlyphHeight, QImage::Format_ARGB32);
+    QImage img = canvas(window::kGlyphWidth, window::kGlyphHeight, QImage::Format_ARGB32, scale);
     img.fill(Qt::transparent);
     QPainter p(&img); // no antialiasing: only whole-pixel rectangles
     auto fill = [&p](int x, int y, int w, int h, unsigned colour) { p.fillRect(x, y, w, h, rgb(colour)); };
@@ -318,25 +319,33 @@ int drawAll(const QString &outDir, const QString &framesDir)
     QDir().mkpath(framesDir);
     const QDir out(outDir), windowPictures(windowDir), frames(framesDir);
 
-    for (const brand_designs::Design &design : brand_designs::brandDesigns())
-        ok &= save(drawBrandPreview(design), windowPictures.filePath(previewFileName(design)), "JPG", kPreviewQuality);
-
-    for (int i = 0; i < kBannerFrames; ++i)
-        ok &= save(drawBannerFrame(i), frames.filePath(QStringLiteral("banner_%1.png").arg(i, 2, 10, QLatin1Char('0'))),
-                   "PNG", -1, true);
-    std::printf("wrote %d banner frames to %s\n", kBannerFrames, qPrintable(framesDir));
-
+    // Each of the window's pictures at 1x and, for screens of twice the
+    // density, at 2x (NAME@2x). The icon has its sizes for that.
     const std::string_view glyph = window::controlEntry(window::Control::SpeedButton1).picture;
-    ok &= save(drawFloppy(),
-               windowPictures.filePath(QString::fromUtf8(glyph.data(), qsizetype(glyph.size())) + QStringLiteral(".png")),
-               "PNG");
+    for (int scale : {1, 2}) {
+        for (const brand_designs::Design &design : brand_designs::brandDesigns())
+            ok &= save(drawBrandPreview(design, scale), windowPictures.filePath(previewFileName(design, scale)), "JPG",
+                       kPreviewQuality);
+
+        // banner.gif (redraw.sh) from banner_NN.png, banner@2x.gif from banner@2x_NN.png.
+        const QString frameName = scaledName(QStringLiteral("banner"), scale) + QStringLiteral("_%1.png");
+        for (int i = 0; i < kBannerFrames; ++i)
+            ok &= save(drawBannerFrame(i, scale), frames.filePath(frameName.arg(i, 2, 10, QLatin1Char('0'))), "PNG",
+                       -1, true);
+        std::printf("wrote %d banner frames at %dx to %s\n", kBannerFrames, scale, qPrintable(framesDir));
+
+        ok &= save(drawFloppy(scale),
+                   windowPictures.filePath(scaledName(QString::fromUtf8(glyph.data(), qsizetype(glyph.size())), scale) +
+                                           QStringLiteral(".png")),
+                   "PNG");
+    }
     for (int size : {16, 32, 48, 64, 128, 256})
         ok &= save(drawIcon(size), out.filePath(QStringLiteral("vora_gui-%1.png").arg(size)), "PNG");
     return ok ? 0 : 1;
 }
 
 // The banner must loop forever at 60 ms a frame; QMovie is what the application uses.
-int checkGif(const QString &path)
+int checkGif(const QString &path, int scale)
 {
     QMovie movie(path);
     if (!movie.isValid()) {
@@ -356,7 +365,7 @@ int checkGif(const QString &path)
             ok = false;
         size = size.expandedTo(movie.currentImage().size());
     }
-    if (size != QSize(79, 23))
+    if (size != QSize(79, 23) * scale)
         ok = false;
     std::printf("%s: %d frames, %dx%d, loopCount %d, delay %d ms: %s\n", qPrintable(path), frames, size.width(),
                 size.height(), loops, movie.nextFrameDelay(), ok ? "ok" : "WRONG");
@@ -370,9 +379,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--check-gif"))
-        return checkGif(args[2]);
+        return checkGif(args[2], 1);
+    if (args.size() == 3 && args[1] == QLatin1String("--check-gif@2x"))
+        return checkGif(args[2], 2);
     if (args.size() == 3)
         return drawAll(args[1], args[2]);
-    std::fprintf(stderr, "usage: draw_pictures OUT_DIR FRAMES_DIR\n       draw_pictures --check-gif FILE\n");
+    std::fprintf(stderr, "usage: draw_pictures OUT_DIR FRAMES_DIR\n       draw_pictures --check-gif[@2x] FILE\n");
     return 2;
 }

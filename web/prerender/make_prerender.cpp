@@ -5,8 +5,7 @@
 //
 //   make_prerender PAGE.html PAGE.css PICTURE_FILES OUT.html OUT.css
 //
-// PAGE.html holds an empty <title>, which gets the application's title, and
-// one line "<!-- the window -->", which becomes one
+// PAGE.html holds one line "<!-- the window -->", which becomes one
 // <template> per language the window speaks (English first), each the
 // window in its start state in that language: its caption, its controls
 // with their captions, screen-reader names and tips, the model's checked
@@ -15,7 +14,8 @@
 // template). OUT.css is PAGE.css followed by where each control stands (left
 // to right, and mirrored for a language written right to left) and its
 // typeface. PICTURE_FILES are the site's pictures, "samsat.jpg,fte.jpg,...",
-// found by their names ("samsat" is "pictures/samsat.jpg"). Everything comes
+// found by their names ("samsat" is "pictures/samsat.jpg"), each offered at
+// 2x too where the site has it ("samsat@2x"). Everything comes
 // from the tables and catalogues the program itself is built with.
 
 #include "window/Language.h"
@@ -40,7 +40,6 @@ using window::ControlKind;
 using window::Text;
 
 const std::string kWindowLine = "<!-- the window -->";
-const std::string kTitle = "<title></title>";
 
 // The model's window before any command: a view that is asked nothing else.
 class StartView : public window::WindowView {
@@ -115,12 +114,16 @@ struct Page {
     std::map<std::string, std::string, std::less<>> pictures;
     window::WindowState start;
 
+    // A picture's attributes: its file, and its file drawn at 2x, which a
+    // screen of higher density takes, where there is one.
     std::string picture(std::string_view name) const
     {
         const auto found = pictures.find(name);
         if (found == pictures.end())
             throw std::runtime_error("the site carries no picture " + std::string(name));
-        return found->second;
+        const auto dense = pictures.find(std::string(name) + "@2x");
+        return attribute("src", found->second) +
+               (dense == pictures.end() ? "" : attribute("srcset", dense->second + " 2x"));
     }
 
     // One control's element, with the panel's controls inside the panel.
@@ -147,7 +150,7 @@ struct Page {
         case ControlKind::ToolButton:
             return "<button type=\"button\" class=\"control toolbutton\" tabindex=\"-1\"" + attribute("id", entry.name) +
                    marks + attribute("aria-label", text(entry.accessibleName)) + attribute("title", text(entry.tip)) +
-                   "><img" + attribute("src", picture(entry.picture)) + " alt=\"\" draggable=\"false\"" +
+                   "><img" + picture(entry.picture) + " alt=\"\" draggable=\"false\"" +
                    attribute("width", std::to_string(window::kGlyphWidth)) +
                    attribute("height", std::to_string(window::kGlyphHeight)) + "></button>\n";
         case ControlKind::PushButton:
@@ -164,7 +167,7 @@ struct Page {
         case ControlKind::Preview:
         case ControlKind::Banner:
             return "<img class=\"control picture\"" + attribute("id", entry.name) + marks +
-                   attribute("src", picture(entry.picture)) + attribute("alt", text(entry.accessibleName)) +
+                   picture(entry.picture) + attribute("alt", text(entry.accessibleName)) +
                    " draggable=\"false\"" +
                    (entry.kind == ControlKind::Preview && entry.control != checked.preview ? " hidden" : "") + ">\n";
         }
@@ -182,9 +185,10 @@ struct Page {
                attribute("data-direction", language.rightToLeft ? "rtl" : "ltr") + ">\n" +
                // Busy, its controls inert, until the program takes it (page.js).
                "<div id=\"Form1\" class=\"window\" role=\"application\" aria-busy=\"true\">\n"
-               "<div class=\"caption\"><img class=\"icon\" src=\"pictures/vora_gui-32.png\" alt=\"\"><span "
+               // The window's caption is the page's heading, drawn as a caption.
+               "<div class=\"caption\"><img class=\"icon\" src=\"pictures/vora_gui-32.png\" alt=\"\"><h1 "
                "id=\"caption\">" +
-               escaped(window::text(Text::WindowCaption, language)) + "</span></div>\n" +
+               escaped(window::text(Text::WindowCaption, language)) + "</h1></div>\n" +
                "<div class=\"client\" id=\"client\" inert>\n" + client + "</div>\n</div>\n" +
                "<p id=\"waiting\" role=\"status\" hidden>" + escaped(window::text(Text::NotReady, language)) +
                "</p>\n</template>\n";
@@ -241,10 +245,6 @@ int main(int argc, char **argv)
         if (at == std::string::npos || html.find(kWindowLine, at + 1) != std::string::npos)
             throw std::runtime_error(std::string(argv[1]) + " must hold one line " + kWindowLine);
         html.replace(at, kWindowLine.size(), windows);
-        const std::size_t title = html.find(kTitle);
-        if (title == std::string::npos)
-            throw std::runtime_error(std::string(argv[1]) + " has no " + kTitle);
-        html.replace(title, kTitle.size(), "<title>" + escaped(window::kApplicationTitle) + "</title>");
         writeFile(argv[4], html);
         writeFile(argv[5], readFile(argv[2]) + style());
     } catch (const std::exception &error) {
