@@ -5,7 +5,9 @@
 //
 //   make_prerender PAGE.html PAGE.css PICTURE_FILES OUT.html OUT.css
 //
-// PAGE.html holds one line "<!-- the window -->", which becomes one
+// PAGE.html holds a line "<!-- the window's pictures -->" in its head, which
+// becomes a preload of the large pictures the start state shows, and one line
+// "<!-- the window -->", which becomes one
 // <template> per language the window speaks (English first), each the
 // window in its start state in that language: its caption, its controls
 // with their captions, screen-reader names and tips, the model's checked
@@ -40,6 +42,7 @@ using window::ControlKind;
 using window::Text;
 
 const std::string kWindowLine = "<!-- the window -->";
+const std::string kPicturesLine = "<!-- the window's pictures -->";
 
 // The model's window before any command: a view that is asked nothing else.
 class StartView : public window::WindowView {
@@ -114,15 +117,21 @@ struct Page {
     std::map<std::string, std::string, std::less<>> pictures;
     window::WindowState start;
 
-    // A picture's attributes: its file, and its file drawn at 2x, which a
-    // screen of higher density takes, where there is one.
-    std::string picture(std::string_view name) const
+    // A picture's file, by its name.
+    std::string fileOf(std::string_view name) const
     {
         const auto found = pictures.find(name);
         if (found == pictures.end())
             throw std::runtime_error("the site carries no picture " + std::string(name));
+        return found->second;
+    }
+
+    // A picture's attributes: its file, and its file drawn at 2x, which a
+    // screen of higher density takes, where there is one.
+    std::string picture(std::string_view name) const
+    {
         const auto dense = pictures.find(std::string(name) + "@2x");
-        return attribute("src", found->second) +
+        return attribute("src", fileOf(name)) +
                (dense == pictures.end() ? "" : attribute("srcset", dense->second + " 2x"));
     }
 
@@ -172,6 +181,28 @@ struct Page {
                    (entry.kind == ControlKind::Preview && entry.control != checked.preview ? " hidden" : "") + ">\n";
         }
         throw std::logic_error("a kind of control the page does not draw");
+    }
+
+    // The large pictures the window shows in its start state (the checked
+    // brand's preview and the banner), asked for as soon as the page is read:
+    // the templates' pictures are asked for only once start.js has put a
+    // window in place, after the page's style and start.js have arrived,
+    // beside the program's script. (Preloading the change button's small
+    // glyph too made the largest paint later, in Lighthouse's runs.)
+    std::string preloads() const
+    {
+        const window::BrandControls &checked = window::brandControls(start.checked);
+        std::string links;
+        for (const ControlEntry &entry : window::kControls) {
+            const bool shownLarge = entry.kind == ControlKind::Banner ||
+                                    (entry.kind == ControlKind::Preview && entry.control == checked.preview);
+            if (!shownLarge)
+                continue;
+            const auto dense = pictures.find(std::string(entry.picture) + "@2x");
+            links += "<link rel=\"preload\" as=\"image\"" + attribute("href", fileOf(entry.picture)) +
+                     (dense == pictures.end() ? "" : attribute("imagesrcset", dense->second + " 2x")) + ">\n";
+        }
+        return links;
     }
 
     // The window in `language`, as a template that start.js takes.
@@ -245,6 +276,10 @@ int main(int argc, char **argv)
         if (at == std::string::npos || html.find(kWindowLine, at + 1) != std::string::npos)
             throw std::runtime_error(std::string(argv[1]) + " must hold one line " + kWindowLine);
         html.replace(at, kWindowLine.size(), windows);
+        const std::size_t picturesAt = html.find(kPicturesLine);
+        if (picturesAt == std::string::npos)
+            throw std::runtime_error(std::string(argv[1]) + " must hold a line " + kPicturesLine);
+        html.replace(picturesAt, kPicturesLine.size(), page.preloads());
         writeFile(argv[4], html);
         writeFile(argv[5], readFile(argv[2]) + style());
     } catch (const std::exception &error) {
