@@ -4,29 +4,31 @@
 // - size: the page's files, each compressed as a server would (gzip -9),
 //   against 1.5 MB;
 // - start-up: from navigation to the window drawn and taking events (the
-//   page's "window-ready" mark), against an empty page that fetches and
-//   instantiates one .wasm of the same size as the page's, and does nothing
-//   else (its "floor-ready" mark); alternated rounds, each in a fresh
-//   browser context (nothing cached), medians; target 1.5x; with the page's
-//   steps (its marks) and its first contentful paint, for information;
+//   page's "window-ready" mark), against a page of the same design that does
+//   nothing but start the same WebAssembly: one page, one script carrying it
+//   as base64, compiled and instantiated with imports that do nothing (its
+//   "floor-ready" mark); alternated rounds, each in a fresh browser context
+//   (nothing cached), medians; target 1.25x; with the page's steps (its
+//   marks) and its first contentful paint, for information;
 // - a conversion: from the click on Yes to the "Success!!" box, the block
-//   written into a file of the origin's private file system and read back,
-//   against `vora_brand convert` of the same image in place, as a whole
-//   process; alternated rounds, medians; target 2x; with the engine's share
-//   (which writes the user's file through the page's file stream) and what
-//   the view does after it (nothing in place), for information.
-// Usage: node web_bench.js SITE VORA_BRAND SCRATCH ROUNDS
+//   written into a 2 MiB file of the origin's private file system and read
+//   back, against the browser's own part of that work on the same file in
+//   the same page (a writable stream keeping the file's bytes, the block
+//   written, the stream closed, the block read back); alternated rounds,
+//   medians; target 1.25x; with the engine's share (which writes the user's
+//   file through the page's file stream) and what the view does after it
+//   (nothing in place), for information.
+// Usage: node web_bench.js SITE SCRATCH ROUNDS
 // Prints one line per comparison with PASS or MISS; exits 1 on a MISS.
 
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const { Browser } = require('../tests/web/browser.js');
 const { serve } = require('../tests/web/server.js');
 
-const [site, voraBrand, scratch, roundsText] = process.argv.slice(2);
+const [site, scratch, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 9);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 let missed = false;
@@ -55,24 +57,31 @@ function sizes() {
   console.log(`${'Page files, gzip -9 each (raw ' + (raw / 1e6).toFixed(3) + ' MB)'.padEnd(44)} ${(compressed / 1e6).toFixed(3).padStart(10)} MB  target <= 1.5  ${compressed <= target ? 'PASS' : 'MISS'}`);
 }
 
-// The floor: an empty page that fetches and instantiates a .wasm as large
-// as the page's (the page's own, taken out of its script), each import a
-// function that does nothing.
+// The floor: a page of the same design that does nothing but start the
+// same WebAssembly: one HTML page (with the page's policy) whose one script
+// carries the page's WebAssembly as base64, as the page's does, decodes and
+// compiles it the same way, instantiates it with imports that do nothing,
+// and sets its mark.
 function makeFloor(folder) {
   fs.mkdirSync(folder, { recursive: true });
   const script = fs.readFileSync(path.join(site, 'vora_gui.js'), 'utf8');
-  const wasm = Buffer.from(script.match(/'([A-Za-z0-9+/=]{1000,})'/)[1], 'base64');
-  fs.writeFileSync(path.join(folder, 'floor.wasm'), wasm);
-  fs.writeFileSync(path.join(folder, 'floor.js'), `WebAssembly.compileStreaming(fetch('floor.wasm'))
-    .then((module) => {
-      const imports = {};
-      for (const { module: from, name } of WebAssembly.Module.imports(module)) (imports[from] ||= {})[name] = () => 0;
-      return WebAssembly.instantiate(module, imports);
-    })
-    .then(() => performance.mark('floor-ready'));\n`);
-  fs.writeFileSync(path.join(folder, 'index.html'), '<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title>' +
-    '<script src="floor.js" defer></script></head><body></body></html>\n');
-  return wasm.length;
+  const base64 = script.match(/'([A-Za-z0-9+/=]{1000,})'/)[1];
+  fs.writeFileSync(path.join(folder, 'floor.js'), `'use strict';
+performance.mark('script-run');
+const floorModule = ((text) => WebAssembly.compile(typeof Uint8Array.fromBase64 === 'function'
+  ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0))))(
+  '${base64}');
+floorModule.then((module) => {
+  performance.mark('wasm-compiled');
+  const imports = {};
+  for (const { module: from, name } of WebAssembly.Module.imports(module)) (imports[from] ||= {})[name] = () => 0;
+  return WebAssembly.instantiate(module, imports);
+}).then(() => performance.mark('floor-ready'));
+`);
+  const policy = fs.readFileSync(path.join(site, 'index.html'), 'utf8').match(/<meta http-equiv="Content-Security-Policy"[^>]*>/)[0];
+  fs.writeFileSync(path.join(folder, 'index.html'), `<!DOCTYPE html><html lang="en"><head><meta charset="utf-8">${policy}` +
+    '<title>floor</title><script src="floor.js" defer></script></head><body></body></html>\n');
+  return Buffer.from(base64, 'base64').length;
 }
 
 // The time of `mark` from navigation, with every mark of the page and its
@@ -96,6 +105,9 @@ async function timeToMark(browser, url, mark) {
         for (const entry of performance.getEntriesByType('mark')) times[entry.name] = entry.startTime;
         const paint = performance.getEntriesByName('first-contentful-paint')[0];
         times.paint = paint ? paint.startTime : 0;
+        // When the page's one big script had arrived.
+        const script = performance.getEntriesByType('resource').find((entry) => /(vora_gui|floor)\.js$/.test(entry.name));
+        times['script-loaded'] = script ? script.responseEnd : 0;
         resolve(times);
       }, 100);
     };
@@ -115,7 +127,7 @@ async function startup(browser) {
   await timeToMark(browser, pageServer.url, 'window-ready'); // warm-up of each
   await timeToMark(browser, floorServer.url, 'floor-ready');
   const pageRound = async () => page.push(await timeToMark(browser, pageServer.url, 'window-ready'));
-  const floorRound = async () => floor.push((await timeToMark(browser, floorServer.url, 'floor-ready'))['floor-ready']);
+  const floorRound = async () => floor.push(await timeToMark(browser, floorServer.url, 'floor-ready'));
   for (let round = 0; round < rounds; ++round) {
     if (round % 2 === 0) {
       await pageRound();
@@ -127,34 +139,34 @@ async function startup(browser) {
   }
   await pageServer.close();
   await floorServer.close();
-  console.log(`  ${rounds} alternated rounds after a warm-up, medians; the floor's .wasm: ${wasmSize} bytes`);
-  verdict('Start-up (navigation to the window ready)', median(page.map((times) => times['window-ready'])), median(floor),
-    'ms', 1.5);
-  // Where the page's start-up goes: the median of each step.
-  const steps = [['navigation to its script running', null, 'script-run'],
-    ['the program compiled and started', 'script-run', 'program-ready'],
-    ['the window built from the tables', 'program-ready', 'window-built'],
-    ['the first state drawn, laid out', 'window-built', 'window-ready']];
-  for (const [what, from, to] of steps)
-    console.log(`    ${what.padEnd(40)} ${median(page.map((times) => times[to] - (from ? times[from] : 0))).toFixed(1).padStart(7)} ms`);
+  console.log(`  ${rounds} alternated rounds after a warm-up, each in a fresh browser context, medians; the floor: one page, one script with the same WebAssembly (${wasmSize} bytes) as base64, compiled and instantiated`);
+  verdict('Start-up (navigation to the window ready)', median(page.map((times) => times['window-ready'])),
+    median(floor.map((times) => times['floor-ready'])), 'ms', 1.25);
+  // Where each start-up goes: the median of each step, the page's beside the floor's.
+  const steps = [['the script loaded (the page, its style, its script)', null, 'script-loaded'],
+    ['the script parsed, running', 'script-loaded', 'script-run'],
+    ['the WebAssembly decoded and compiled', 'script-run', 'wasm-compiled'],
+    ['  instantiated', 'wasm-compiled', 'wasm-instantiated', 'floor-ready'],
+    ['the runtime started (constructors, files)', 'wasm-instantiated', 'program-ready'],
+    ['the tables read', 'program-ready', 'tables-read'],
+    ['the drawn window taken over', 'tables-read', 'window-built'],
+    ['the first state shown, focus, ready', 'window-built', 'window-ready']];
+  const step = (runs, from, to) => median(runs.map((times) => times[to] - (from ? times[from] : 0)));
+  console.log(`    ${'step (medians)'.padEnd(52)} ${'page'.padStart(7)}    ${'floor'.padStart(7)}`);
+  for (const [what, from, to, floorTo] of steps) {
+    const floorStep = from === null || floor[0][floorTo || to] !== undefined ? step(floor, from, floorTo || to).toFixed(1) : '';
+    console.log(`    ${what.padEnd(52)} ${step(page, from, to).toFixed(1).padStart(7)} ms ${floorStep.padStart(7)}${floorStep ? ' ms' : ''}`);
+  }
+  if (page[0]['window-drawn'] !== undefined) console.log(`    for information, start.js ran ${median(page.map((times) => times['start-run'])).toFixed(1)} ms after navigation and drew the window (the template put in place, laid out) in ${step(page, 'start-run', 'window-drawn').toFixed(1)} ms`);
   console.log(`    for information, its first contentful paint: ${median(page.map((times) => times.paint)).toFixed(1)} ms`);
 }
 
 async function conversion(browser) {
-  const folder = path.join(scratch, 'conversion');
-  fs.mkdirSync(folder, { recursive: true });
   // A recognized 2 MiB image: bytes of no meaning, and the three tags that Open looks for.
-  const image = path.join(folder, 'receiver.bin');
   const bytes = crypto.createHash('sha512').update('vora').digest();
   const whole = Buffer.alloc(2097152);
   for (let at = 0; at < whole.length; at += bytes.length) bytes.copy(whole, at);
   for (const [offset, tag] of [[0x20, 'SMT05'], [0x10010, 'maincodeE'], [0x130010, 'Script']]) whole.write(tag, offset, 'latin1');
-  const cliRound = (round) => {
-    fs.writeFileSync(image, whole);
-    const start = process.hrtime.bigint();
-    execFileSync(voraBrand, ['convert', '--brand', round % 2 ? 'fte' : 'samsat', image], { env: { ...process.env, TMPDIR: folder } });
-    return Number(process.hrtime.bigint() - start) / 1e6;
-  };
   const server = await serve(site);
   const page = await browser.newPage();
   await page.send('Page.enable');
@@ -169,9 +181,14 @@ async function conversion(browser) {
     window.boxButton = () => document.querySelector('dialog.box[open] .buttons button');
     await until(() => document.documentElement.dataset.ready === 'true');
     const root = await navigator.storage.getDirectory();
-    const writable = await (await root.getFileHandle('receiver.bin', { create: true })).createWritable();
-    await writable.write(Uint8Array.from(atob(${JSON.stringify(whole.toString('base64'))}), (c) => c.charCodeAt(0)));
-    await writable.close();
+    // The image, and a copy of it for the floor (whose writes would make the
+    // page refuse its image as changed since it was opened).
+    const bytes = Uint8Array.from(atob(${JSON.stringify(whole.toString('base64'))}), (c) => c.charCodeAt(0));
+    for (const name of ['receiver.bin', 'floor.bin']) {
+      const writable = await (await root.getFileHandle(name, { create: true })).createWritable();
+      await writable.write(bytes);
+      await writable.close();
+    }
     document.querySelector('button.pushbutton:not([hidden])').click(); // Open
     (await until(boxButton)).click();
     await until(() => !document.getElementById('Form1').inert);
@@ -195,40 +212,39 @@ async function conversion(browser) {
     await until(() => !document.getElementById('Form1').inert);
     return times;
   })()`);
-  const cli = [];
+  // The floor: the browser's own part of the same work on a file of the same
+  // bytes beside the image, a writable stream that keeps the file's bytes,
+  // the one block written at its place, the stream closed (the file
+  // committed), the block read back; nothing else.
+  const floorRound = (round) => page.evaluate(`(async () => {
+    const handle = await (await navigator.storage.getDirectory()).getFileHandle('floor.bin');
+    const block = new Uint8Array(${65492}).fill(${round});
+    const start = performance.now();
+    const writable = await handle.createWritable({ keepExistingData: true });
+    await writable.write({ type: 'write', position: 0x130000, data: block });
+    await writable.close();
+    const back = new Uint8Array(await (await handle.getFile()).slice(0x130000, 0x130000 + ${65492}).arrayBuffer());
+    const time = performance.now() - start;
+    if (back[0] !== ${round} || back.length !== ${65492}) throw new Error('the block read back differs');
+    return time;
+  })()`);
+  const floor = [];
   const times = [];
   for (let round = 0; round < rounds; ++round) {
     if (round % 2 === 0) {
-      cli.push(cliRound(round));
+      floor.push(await floorRound(round));
       times.push(await pageRound(round));
     } else {
       times.push(await pageRound(round));
-      cli.push(cliRound(round));
+      floor.push(await floorRound(round));
     }
   }
-  // For information: the browser's own share, the block written through a
-  // writable stream of the same file and the file read back.
-  const browserShare = await page.evaluate(`(async () => {
-    const handle = await (await navigator.storage.getDirectory()).getFileHandle('receiver.bin');
-    const block = new Uint8Array(${65492}).fill(7);
-    const times = [];
-    for (let round = 0; round < ${rounds}; ++round) {
-      const start = performance.now();
-      const writable = await handle.createWritable({ keepExistingData: true });
-      await writable.write({ type: 'write', position: 0x130000, data: block });
-      await writable.close();
-      await (await handle.getFile()).arrayBuffer();
-      times.push(performance.now() - start);
-    }
-    return times;
-  })()`);
   await browser.send('Target.disposeBrowserContext', { browserContextId: page.contextId });
   await server.close();
-  verdict('Conversion in the page (Yes to Success!!)', median(times.map((one) => one.whole)), median(cli), 'ms', 2.0);
-  console.log(`  ${rounds} alternated rounds; the floor: vora_brand convert of the same image in place, a whole process`);
+  verdict('Conversion in the page (Yes to Success!!)', median(times.map((one) => one.whole)), median(floor), 'ms', 1.25);
+  console.log(`  ${rounds} alternated rounds; the floor: the browser's own write of the block into a 2 MiB file of the same bytes beside the image (a writable stream keeping its bytes, closed) and the block read back`);
   console.log(`    the engine's share (Yes to the delivery: the file written, read back) ${median(times.map((one) => one.engine)).toFixed(1).padStart(7)} ms`);
   console.log(`    the delivery (nothing left to do in place)   ${median(times.map((one) => one.delivery)).toFixed(1).padStart(7)} ms`);
-  console.log(`    for information, the browser's write of the block through a writable stream and read-back: ${median(browserShare).toFixed(3)} ms`);
 }
 
 (async () => {

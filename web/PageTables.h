@@ -6,12 +6,11 @@
 
 namespace web {
 
-// Everything the page builds its window from, as one JSON document: the
-// form, its controls (name, kind, place, caption, screen-reader name,
-// typeface, picture), the boxes' captions, the file filter and the page's own
-// texts, in `language` (its code and direction, its words, the controls'
-// places mirrored where it is written right to left). The page holds no copy
-// of any of them.
+// What the page needs of the window's tables once the program runs, as one
+// JSON document, in `language` (its code): the controls' names and kinds in
+// tab order, the boxes' captions and buttons, the file filter and the
+// largest image. The window itself, with its words, places and pictures, the
+// build drew from the same tables (web/prerender/make_prerender.cpp).
 std::string pageTablesJson(const window::Language &language);
 
 } // namespace web

@@ -142,8 +142,12 @@ const Files = {
   // ---- The user's file that a handle grants, as the program's file stream
   // (platform/FileStreamBrowser.cpp decides; these are the browser's calls).
   // A stream writes through one writable stream at a time, which the browser
-  // puts in the file's place when it is closed.
-  streams: new Map(), // number -> { name, handle, writable, size (the file's length with what is written) }
+  // puts in the file's place when it is closed. Each asking of the browser is
+  // a round trip to its file system, so a stream keeps the file as the
+  // browser last gave it (a snapshot, which the browser refuses to read once
+  // the file has changed on its storage), and asks again only once its own
+  // writes are in the file's place.
+  streams: new Map(), // number -> { name, handle, file, writable, size (the file's length with what is written) }
   lastStream: 0,
 
   // The handle of the file the user granted under `name`, or null.
@@ -164,7 +168,7 @@ const Files = {
       if (permission !== 'granted') return { permission };
     }
     const file = await handle.getFile();
-    this.streams.set(++this.lastStream, { name, handle, writable: null, size: file.size });
+    this.streams.set(++this.lastStream, { name, handle, file, writable: null, size: file.size });
     return { permission: 'granted', stream: this.lastStream, lastModified: file.lastModified, size: file.size,
       openedModified: entry.lastModified, openedSize: entry.size };
   },
@@ -177,15 +181,15 @@ const Files = {
     entry.size = size;
   },
 
-  async streamSize(stream) {
+  streamSize(stream) {
     const open = this.streams.get(stream);
-    return open.writable ? open.size : (await open.handle.getFile()).size;
+    return open.writable ? open.size : open.file.size;
   },
 
-  // The file's bytes at `position`, as the browser has the file now (what a
-  // writable stream not yet closed holds is not in it).
+  // The file's bytes at `position`, as the browser has the file in its place
+  // (what a writable stream not yet closed holds is not in it).
   async streamRead(stream, position, count) {
-    const file = await this.streams.get(stream).handle.getFile();
+    const { file } = this.streams.get(stream);
     return new Uint8Array(await file.slice(position, position + count).arrayBuffer());
   },
 
@@ -193,7 +197,7 @@ const Files = {
     const open = this.streams.get(stream);
     if (!open.writable) {
       open.writable = await open.handle.createWritable({ keepExistingData: true });
-      open.size = (await open.handle.getFile()).size;
+      open.size = open.file.size;
     }
     return open;
   },
@@ -223,16 +227,17 @@ const Files = {
   },
 
   // Closes the writable stream, if any: the browser puts what was written in
-  // the file's place. Resolves with the file's time and length then.
+  // the file's place, which the stream reads from then on. Resolves with the
+  // file's time and length then.
   async streamSync(stream) {
     const open = this.streams.get(stream);
     if (open.writable) {
       const writable = open.writable;
       open.writable = null;
       await writable.close();
+      open.file = await open.handle.getFile();
     }
-    const file = await open.handle.getFile();
-    return { lastModified: file.lastModified, size: file.size };
+    return { lastModified: open.file.lastModified, size: open.file.size };
   },
 
   // Forgets the stream; what it wrote and did not close is thrown away.

@@ -30,6 +30,7 @@ performance.mark('script-run'); // the start-up's steps are timed by scripts/ben
 const voraWasmModule = ((text) => WebAssembly.compile(typeof Uint8Array.fromBase64 === 'function'
   ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0))))(
   '${wasm.toString('base64')}');
+voraWasmModule.then(() => performance.mark('wasm-compiled'), () => {});
 ${fs.readFileSync(moduleJs, 'utf8')}
 (() => {
 'use strict';

@@ -1,7 +1,7 @@
 'use strict';
-// The page: builds the window from the tables the program hands it, hands
-// every click and drop to the program's view of the window (web/Unit1.cpp),
-// and draws what that view tells it. It holds no rule of the window's: the
+// The page: takes over the window that the build drew (web/prerender/,
+// start.js), hands every click and drop to the program's view of the window
+// (web/Unit1.cpp), and draws what that view tells it. It holds no rule of the window's: the
 // program decides what each event does.
 
 (async () => {
@@ -44,128 +44,35 @@
   };
   const click = (name) => run(() => call('vora_click', ['string'], [name]));
 
-  // ---- The window, from the tables.
+  // ---- The window: drawn by the build (web/prerender/), put in place by
+  // start.js; the page takes its controls over and hands their events on.
 
-  const fontOf = (faceName) => {
-    const face = tables.faces[faceName];
-    if (!face) return '';
-    // The typeface where it is installed, else its free look-alike or the system's sans-serif face.
-    const standIns = face.bold ? '"Comic Neue", cursive' : 'sans-serif';
-    return `${face.bold ? 'bold ' : ''}${face.pixelHeight}px "${face.family}", ${standIns}`;
-  };
-  const place = (element, [left, top, width, height]) => {
-    element.style.left = `${left}px`;
-    element.style.top = `${top}px`;
-    element.style.width = `${width}px`;
-    element.style.height = `${height}px`;
-  };
-  const picture = (name, description) => {
-    const image = document.createElement('img');
-    image.src = tables.pictures[name];
-    // Drawn at 2x as well (NAME@2x): a screen of higher density takes that one.
-    const dense = tables.pictures[`${name}@2x`];
-    if (dense) image.srcset = `${dense} 2x`;
-    image.alt = description;
-    image.draggable = false;
-    return image;
-  };
-
-  const makeControl = (control) => {
-    let element;
-    switch (control.kind) {
-      case 'Panel':
-        element = document.createElement('fieldset');
-        element.className = 'control panel';
-        element.setAttribute('aria-label', control.accessibleName);
-        break;
-      case 'Selector': {
-        element = document.createElement('label');
-        element.className = 'control selector';
-        const input = document.createElement('input');
-        input.type = 'radio';
-        input.name = 'brand';
-        input.id = control.name;
+  const adoptWindow = () => {
+    // start.js picked the language by the program's rule: the tables' words
+    // are the ones drawn.
+    if (document.documentElement.lang !== tables.language)
+      throw new Error(`the window was drawn in ${document.documentElement.lang}, the program speaks ${tables.language}`);
+    for (const control of tables.controls) {
+      const element = form.querySelector(`[data-control="${control.name}"]`);
+      // A selector's events are its radio button's.
+      const input = element.querySelector('input[type=radio]');
+      controls.set(control.name, input || element);
+      if (['Panel', 'PathBox', 'PushButton'].includes(control.kind)) theOne.set(control.kind, element);
+      if (control.kind === 'Selector') {
         input.addEventListener('change', () => {
           if (input.checked) click(control.name);
         });
-        element.append(input, document.createTextNode(control.caption));
-        break;
-      }
-      case 'ToolButton': {
-        element = document.createElement('button');
-        element.type = 'button';
-        element.className = 'control toolbutton';
-        element.tabIndex = -1;
-        element.setAttribute('aria-label', control.accessibleName);
-        element.title = control.tip;
-        const glyph = picture(control.picture, '');
-        [glyph.width, glyph.height] = tables.glyph;
-        element.append(glyph);
+      } else if (['ToolButton', 'PushButton', 'Action'].includes(control.kind)) {
         element.addEventListener('click', () => click(control.name));
-        break;
       }
-      case 'PushButton':
-      case 'Action':
-        element = document.createElement('button');
-        element.type = 'button';
-        element.className = 'control pushbutton';
-        element.textContent = control.caption;
-        element.hidden = control.kind === 'Action'; // hidden in the form, as on the desktop
-        element.addEventListener('click', () => click(control.name));
-        break;
-      case 'PathBox':
-        element = document.createElement('input');
-        element.type = 'text';
-        element.className = 'control pathbox';
-        element.dir = 'ltr'; // a path reads left to right in any language
-        element.readOnly = true;
-        element.disabled = true; // a display only: never focused or edited
-        element.setAttribute('aria-label', control.accessibleName);
-        break;
-      case 'Preview':
-      case 'Banner':
-        element = picture(control.picture, control.accessibleName);
-        element.className = 'control picture';
-        element.hidden = control.kind === 'Preview';
-        break;
-      default:
-        throw new Error(`no kind of control ${control.kind}`);
     }
-    // A selector's id is its radio button's.
-    if (control.kind !== 'Selector') element.id = control.name;
-    element.dataset.control = control.name;
-    element.style.font = fontOf(control.face);
-    place(element, control.place);
-    return element;
   };
 
-  const buildWindow = () => {
-    // The page in the window's language: right to left, the controls stand
-    // at their mirrored places (the tables' places) and the texts run so.
-    document.documentElement.lang = tables.language;
-    document.documentElement.dir = tables.rightToLeft ? 'rtl' : 'ltr';
-    document.title = tables.title;
-    document.getElementById('caption').textContent = tables.caption;
-    const client = document.getElementById('client');
-    const [, , width, height] = tables.form;
-    client.style.width = `${width}px`;
-    client.style.height = `${height}px`;
-    client.style.font = fontOf('Form');
-    for (const control of tables.controls) {
-      const element = makeControl(control);
-      controls.set(control.name, element.querySelector('input[type=radio]') || element);
-      if (['Panel', 'PathBox', 'PushButton'].includes(control.kind)) theOne.set(control.kind, element);
-      (control.inPanel ? theOne.get('Panel') : client).append(element);
-    }
-    form.hidden = false;
-  };
-
-  // A narrow screen (a phone) gets the whole window scaled down to its width.
-  const fitToScreen = () => {
-    const desktop = document.getElementById('desktop');
-    desktop.style.transform = '';
-    const scale = Math.min(1, (document.documentElement.clientWidth - 8) / (form.offsetWidth + 32));
-    if (scale < 1) desktop.style.transform = `scale(${scale})`;
+  // The window takes events from here on.
+  const takeOver = () => {
+    document.getElementById('client').inert = false;
+    form.removeAttribute('aria-busy');
+    document.getElementById('waiting').remove();
   };
 
   // ---- What the program's view asks of the page.
@@ -262,8 +169,6 @@
       for (const folder of folders) Module.FS.rmdir(folder.name);
     }
   };
-  // Dropped anywhere else, a file is not opened by the browser either.
-  for (const type of ['dragover', 'drop']) document.addEventListener(type, (event) => event.preventDefault());
   form.addEventListener('dragover', (event) => {
     event.preventDefault();
     event.dataTransfer.dropEffect = 'copy';
@@ -282,7 +187,10 @@
   let compileFailed;
   const failure = new Promise((resolve, reject) => { compileFailed = reject; });
   Module.instantiateWasm = (imports, receive) => {
-    voraWasmModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+    voraWasmModule.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+      performance.mark('wasm-instantiated');
+      receive(instance, module);
+    }))
       .catch(compileFailed);
     return {}; // the exports come later, through receive
   };
@@ -293,12 +201,12 @@
     .join(',');
   tables = JSON.parse(takeString(Module.ccall('vora_tables', 'number', ['string'], [languages])));
   Files.init(Module.FS, tables);
-  buildWindow();
+  performance.mark('tables-read');
+  adoptWindow();
   performance.mark('window-built');
   Module.ccall('vora_start', null, [], []);
+  takeOver();
   controls.get(tables.controls.find((control) => control.focusedAtStart).name).focus();
-  fitToScreen();
-  window.addEventListener('resize', fitToScreen);
   // The window drawn and taking events (what the start-up benchmark times);
   // "ready" below also waits for the offline copy.
   performance.mark('window-ready');

@@ -60,6 +60,8 @@ inline constexpr std::string_view kApplicationTitle = VORA_APPLICATION_TITLE;
     X(WriteNotAllowed, platform::kWriteNotAllowedWords)                                                                \
     X(ChangedSinceOpened, platform::kChangedSinceOpenedWords)                                                          \
     X(DownloadFailed, "The converted image \"{path}\" could not be offered as a download")                             \
+    /* Said to anyone who clicks the page's window before the program has taken it over. */                           \
+    X(NotReady, "The window is still starting. Try again in a moment.")                                                \
     /* What a screen reader says of the controls that show no caption. */                                             \
     X(PathBoxName, "Firmware image")                                                                                   \
     X(BrandPanelName, "Brand")                                                                                         \
