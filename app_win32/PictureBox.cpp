@@ -25,8 +25,18 @@ Box *boxOf(HWND window) { return reinterpret_cast<Box *>(::GetWindowLongPtrW(win
 // needed: a preview that is never shown is never read.
 const Picture &pictureOf(Box &box)
 {
-    if (box.picture.empty())
-        box.picture = Picture::load(box.resource, box.animated, Picture::denseAt(box.dpi));
+    if (box.picture.empty()) {
+        const bool dense = Picture::denseAt(box.dpi);
+        try {
+            box.picture = Picture::load(box.resource, box.animated, dense);
+        } catch (const std::exception &) {
+            // A 2x preview is decoded by Windows' imaging component: where
+            // that fails, the 1x drawn larger rather than an empty box.
+            if (!dense)
+                throw;
+            box.picture = Picture::load(box.resource, box.animated, false);
+        }
+    }
     return box.picture;
 }
 

@@ -47,7 +47,8 @@ program_tmp=${TMPDIR:-}
 program_display=${VORA_WINE_DISPLAY:-}
 export WINEPREFIX=$folder/prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=;mshtml='
+# VORA_WINE_DLL_OVERRIDES: more, for a test that takes a system DLL away.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml=${VORA_WINE_DLL_OVERRIDES:+;$VORA_WINE_DLL_OVERRIDES}"
 export HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config XDG_DATA_HOME=$folder/home/.local/share \
     XDG_CACHE_HOME=$folder/home/.cache TMPDIR=$folder/tmp
 unset DISPLAY WAYLAND_DISPLAY

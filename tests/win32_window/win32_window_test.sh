@@ -601,6 +601,11 @@ case_dpi() {
             # The glyph, centred in the change button.
             drawn_at_2x "the change button's glyph" SpeedButton1 floppy png $(((66 - 56) / 2)) $(((56 - 48) / 2))
             drawn_at_2x "the banner" Image5 banner gif 0 0
+            close_with alt+F4
+            step "at 192 dots per inch without Windows' imaging component: the 1x preview drawn larger, not an empty box"
+            VORA_WINE_DLL_OVERRIDES=windowscodecs=d start
+            import -window root "$screenshots/win32-192dpi-window.png"
+            drawn_at_2x "the Starsat preview" Image4 starsat jpg 0 0 scaled
         fi
         close_with alt+F4
     done
@@ -613,6 +618,10 @@ case_dpi() {
 # its decoder gives it, not the 1x scaled up: within 3 % of it (Windows'
 # JPEG decoder rounds some pixels otherwise than the build's), and three
 # times nearer to it than to the 1x scaled.
+# With $7 "scaled", whether it is the 1x scaled up instead, as the window
+# draws it where the 2x cannot be decoded: within 6 % of ImageMagick's
+# enlargement (the system stretches it otherwise) and twice nearer to it
+# than to the 2x.
 drawn_at_2x() {
     local what=$1 control=$2 folder=$here/../../resources/pictures/window name=$3 extension=$4 dx=$5 dy=$6
     local shot=$screenshots/win32-192dpi-window.png x y size background dense scaled
@@ -635,6 +644,12 @@ drawn_at_2x() {
     }
     dense=$(nearest "$scratch"/dense-*.png)
     scaled=$(nearest "$scratch"/scaled-*.png)
+    if [ "${7:-}" = scaled ]; then
+        awk -v dense="$dense" -v scaled="$scaled" 'BEGIN { exit !(dense != "" && scaled != "" && scaled < 0.06 && 2 * scaled < dense) }' ||
+            fail "$what is not the 1x scaled up: it differs from $name.$extension scaled up by $scaled, from $name@2x.$extension by $dense"
+        ok "$what drawn as the 1x scaled up (off by $scaled; by $dense from the 2x)"
+        return
+    fi
     awk -v dense="$dense" -v scaled="$scaled" 'BEGIN { exit !(dense != "" && scaled != "" && dense < 0.03 && 3 * dense < scaled) }' ||
         fail "$what is not drawn at 2x: it differs from $name@2x.$extension by $dense, from $name.$extension scaled up by $scaled"
     ok "$what drawn at 2x (off by $dense; by $scaled from the 1x scaled up)"
