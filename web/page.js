@@ -73,6 +73,7 @@
     document.getElementById('client').inert = false;
     form.removeAttribute('aria-busy');
     document.getElementById('waiting').remove();
+    document.getElementById('cannot-start').remove();
   };
 
   // ---- What the program's view asks of the page.

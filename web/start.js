@@ -26,9 +26,21 @@
   for (const type of ['dragover', 'drop']) document.addEventListener(type, (event) => event.preventDefault());
 
   const form = document.getElementById('Form1');
+  const busy = () => form.getAttribute('aria-busy') === 'true';
   form.addEventListener('click', () => {
-    if (form.getAttribute('aria-busy') === 'true') document.getElementById('waiting').hidden = false;
+    if (busy() && document.getElementById('cannot-start').hidden) document.getElementById('waiting').hidden = false;
   });
+  // The program's script not loaded, or failing before it has the window
+  // (no WebAssembly, a compile error): the window stays inert, and says so
+  // instead of "still starting" for ever.
+  const cannotStart = () => {
+    if (!busy()) return;
+    document.getElementById('waiting').hidden = true;
+    document.getElementById('cannot-start').hidden = false;
+  };
+  document.querySelector('script[src="vora_gui.js"]').addEventListener('error', cannotStart);
+  window.addEventListener('error', cannotStart);
+  window.addEventListener('unhandledrejection', cannotStart);
 
   // A narrow screen (a phone) gets the whole window scaled down to its width.
   const desktop = document.getElementById('desktop');

@@ -62,6 +62,8 @@ inline constexpr std::string_view kApplicationTitle = VORA_APPLICATION_TITLE;
     X(DownloadFailed, "The converted image \"{path}\" could not be offered as a download")                             \
     /* Said to anyone who clicks the page's window before the program has taken it over. */                           \
     X(NotReady, "The window is still starting. Try again in a moment.")                                                \
+    /* Said instead when the program could not start there (no WebAssembly, its script not loaded). */               \
+    X(CannotStart, "The window cannot start in this browser. Open this page in a recent Chrome, Edge or Firefox.")    \
     /* What a screen reader says of the controls that show no caption. */                                             \
     X(PathBoxName, "Firmware image")                                                                                   \
     X(BrandPanelName, "Brand")                                                                                         \

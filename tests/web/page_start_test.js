@@ -9,6 +9,8 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const driver = require('./page_driver.js');
 
 const { catalogue, until, closePage, click } = driver;
@@ -52,6 +54,7 @@ async function openWithoutProgram(languages) {
   await page.send('Fetch.enable', { patterns: [{ urlPattern: '*/vora_gui.js', requestStage: 'Request' }] });
   await page.send('Page.navigate', { url: server.url });
   const requestId = await held;
+  page.heldScript = requestId;
   await page.evaluate(until("document.getElementById('waiting')"));
   await page.evaluate(`Promise.all([...document.images].map((image) => image.complete ||
     new Promise((loaded) => { image.addEventListener('load', loaded); image.addEventListener('error', loaded); })))`);
@@ -104,6 +107,7 @@ const englishWords = new Map(Object.entries({
   StarsatPreviewName: 'Starsat main menu', BannerName: 'Banner', SamsatCaption: 'Samsat', FTECaption: 'FTE',
   StarsatCaption: 'Starsat', DigiClassCaption: 'DigiClass', StarnetCaption: 'Starnet',
   NotReady: 'The window is still starting. Try again in a moment.',
+  CannotStart: 'The window cannot start in this browser. Open this page in a recent Chrome, Edge or Firefox.',
 }));
 const startCases = [
   { code: 'en', languages: 'en-US,en', words: () => englishWords },
@@ -166,6 +170,34 @@ test('the language picked before the program is the one the program speaks', lim
     assert.equal(await page.evaluate('document.documentElement.lang'), code, languages);
     await page.release();
     assert.equal(await page.evaluate('document.documentElement.lang'), code, languages);
+    await closePage(browser, page);
+  }
+});
+
+// The program never taking the window: its script not loaded, or its
+// WebAssembly not compiling (as in a browser without it). The window stays
+// out of reach and says that it cannot start, not that it is still starting.
+test('a program that cannot start leaves the window inert and says why it waits no longer', limit, async () => {
+  const script = fs.readFileSync(path.join(process.env.VORA_WEB_SITE, 'vora_gui.js'), 'utf8');
+  const broken = script.replace(/'[A-Za-z0-9+/=]{1000,}'/, "'AAAA'");
+  assert.notEqual(broken, script, 'no WebAssembly found in the script');
+  const ways = [
+    ['its script not loaded', 'en-US', () => englishWords,
+      (page) => page.send('Fetch.failRequest', { requestId: page.heldScript, errorReason: 'ConnectionRefused' })],
+    ['its WebAssembly not compiling', 'fr-FR', () => catalogue('fr'),
+      (page) => page.send('Fetch.fulfillRequest', { requestId: page.heldScript, responseCode: 200,
+        responseHeaders: [{ name: 'Content-Type', value: 'text/javascript; charset=utf-8' }],
+        body: Buffer.from(broken).toString('base64') })],
+  ];
+  for (const [way, languages, wordsOf, fail] of ways) {
+    const page = await openWithoutProgram(languages);
+    await fail(page);
+    await page.evaluate(until("!document.getElementById('cannot-start').hidden"));
+    await click(page, 'RadioButton1');
+    assert.deepEqual(await page.evaluate(`[document.getElementById('cannot-start').textContent,
+      document.getElementById('waiting').hidden, document.getElementById('Form1').getAttribute('aria-busy'),
+      document.getElementById('client').inert, document.querySelector('input[name=brand]:checked').id]`),
+    [wordsOf().get('CannotStart'), true, 'true', true, 'RadioButton3'], way);
     await closePage(browser, page);
   }
 });

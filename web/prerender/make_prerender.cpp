@@ -222,7 +222,10 @@ struct Page {
                escaped(window::text(Text::WindowCaption, language)) + "</h1></div>\n" +
                "<div class=\"client\" id=\"client\" inert>\n" + client + "</div>\n</div>\n" +
                "<p id=\"waiting\" role=\"status\" hidden>" + escaped(window::text(Text::NotReady, language)) +
-               "</p>\n</template>\n";
+               "</p>\n" +
+               // Shown by start.js if the program never takes the window.
+               "<p id=\"cannot-start\" role=\"alert\" hidden>" +
+               escaped(window::text(Text::CannotStart, language)) + "</p>\n</template>\n";
     }
 };
 
