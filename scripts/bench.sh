@@ -18,7 +18,7 @@ bash scripts/install-packages.sh window cli display benchmarks windows wine
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVORA_BUILD_BENCHMARKS=ON \
     -DVORA_REQUIRE_ALL_PARTS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target engine_bench cli_bench vora_brand startup_bench bare_window text_window vora_gui \
-    make_dib make_prerender >/dev/null
+    make_dib make_prerender still_frame >/dev/null
 
 . tests/xvfb.sh
 # The images and the staging folder share one TMPDIR, so both sides of the
@@ -73,7 +73,7 @@ bash cmake/wine.sh "$wine_folder" --kill
 
 echo
 echo "== The web edition in a headless Chromium: size, start-up, a conversion"
-# A Release web build beside build-bench/, whose make_payload, make_catalogue and make_prerender it uses.
+# A Release web build beside build-bench/, whose make_payload, make_catalogue, make_prerender and still_frame it uses.
 bash scripts/install-packages.sh web browser
 NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-bench-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DVORA_LINUX_BUILD="$root/build-bench" >/dev/null 2>&1

@@ -3,15 +3,15 @@
 # in build-web/web/site/, its tests registered with ctest there, and the npm
 # package its Firefox tests need. It takes the
 # payload generator, the catalogues' compiler, the page's window drawer
-# (make_prerender) and the tests' tools
+# (make_prerender, still_frame) and the tests' tools
 # (vora_brand, image_tool) from the Linux build in build/: it builds that
-# first if it has not been, and else brings those five up to date, so that
+# first if it has not been, and else brings those six up to date, so that
 # a changed generator never leaves an old payload or catalogue in the page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh web browser
 if [ -x build/cli/vora_brand ] && [ -x build/tests/e2e/image_tool ]; then
-    cmake --build build -j"$(nproc)" --target make_payload make_catalogue make_prerender vora_brand image_tool
+    cmake --build build -j"$(nproc)" --target make_payload make_catalogue make_prerender still_frame vora_brand image_tool
 else
     bash scripts/build.sh
 fi

@@ -74,6 +74,16 @@
     form.removeAttribute('aria-busy');
     document.getElementById('waiting').remove();
     document.getElementById('cannot-start').remove();
+    // The pictures the drawn window left for later: the banner's animation
+    // in the place of its first frame (shown until the animation has come),
+    // and the hidden previews, asked for now.
+    for (const image of form.querySelectorAll('img[data-src]')) {
+      if (image.dataset.srcset) image.srcset = image.dataset.srcset;
+      image.src = image.dataset.src;
+      delete image.dataset.src;
+      delete image.dataset.srcset;
+    }
+    for (const image of form.querySelectorAll('img[loading=lazy]')) image.loading = 'eager';
   };
 
   // ---- What the program's view asks of the page.

@@ -3,8 +3,9 @@
 // 0.5 MB) has arrived: puts the window, drawn by the build in each language
 // (the page's <template>s, web/prerender/make_prerender.cpp), in place in the
 // user's language, so that it is on the screen with the page's style. The
-// program takes it over when it has started (page.js); until then its
-// controls are inert and a click on it says that it is still starting.
+// program, which it then asks for, takes it over when it has started
+// (page.js); until then its controls are inert and a click on it says that
+// it is still starting.
 
 (() => {
   performance.mark('start-run'); // the start-up's steps are timed by scripts/bench.sh
@@ -38,7 +39,21 @@
     document.getElementById('waiting').hidden = true;
     document.getElementById('cannot-start').hidden = false;
   };
-  document.querySelector('script[src="vora_gui.js"]').addEventListener('error', cannotStart);
+  // The program's script, asked for once the drawn window has had its first
+  // frame: on a slow link it would share the line with the style and the
+  // pictures that the first paint waits for, 130 KB against their 30. (A
+  // hidden tab has no frames: there, it is asked for a little later.)
+  const program = document.createElement('script');
+  program.src = 'vora_gui.js';
+  program.addEventListener('error', cannotStart);
+  let asked = false;
+  const askForProgram = () => {
+    if (asked) return;
+    asked = true;
+    document.head.append(program);
+  };
+  requestAnimationFrame(() => setTimeout(askForProgram, 0));
+  setTimeout(askForProgram, 250);
   window.addEventListener('error', cannotStart);
   window.addEventListener('unhandledrejection', cannotStart);
 

@@ -76,6 +76,14 @@ const until = (condition) => `new Promise((resolve) => {
   watch.observe(document, { subtree: true, childList: true, attributes: true });
 })`;
 
+// Resolves once every picture of the ready page has come, or failed to come:
+// the window asks for some only when the program has it (the banner's
+// animation in the place of its first frame, the hidden previews), and an
+// image's load changes nothing that until() watches. A picture still left
+// for later (loading="lazy") is not waited for.
+const picturesCome = `Promise.all([...document.images].map((image) => image.complete || image.loading === 'lazy' ? null :
+  new Promise((come) => { image.addEventListener('load', come); image.addEventListener('error', come); })))`;
+
 // The page at `url`, once ready, in a browser whose user prefers `languages`
 // (what the page reads as navigator.languages), with `script` run before the
 // page's own and `prepare(page)` awaited before it is loaded; the page's
@@ -205,6 +213,7 @@ function catalogue(code) {
 }
 
 module.exports = {
-  imageSize, catalogue, startSession, folder, writeImage, makeImage, makeImageFile, converted, until, openPage, closePage,
+  imageSize, catalogue, startSession, folder, writeImage, makeImage, makeImageFile, converted, until, picturesCome,
+  openPage, closePage,
   click, press, drop, box, answer, idle, changeTo, noPicker, openThroughChooser,
 };

@@ -56,7 +56,8 @@ async function openWithoutProgram(languages) {
   const requestId = await held;
   page.heldScript = requestId;
   await page.evaluate(until("document.getElementById('waiting')"));
-  await page.evaluate(`Promise.all([...document.images].map((image) => image.complete ||
+  // The hidden previews wait for the program (loading="lazy").
+  await page.evaluate(`Promise.all([...document.images].map((image) => image.complete || image.loading === 'lazy' ||
     new Promise((loaded) => { image.addEventListener('load', loaded); image.addEventListener('error', loaded); })))`);
   page.release = async () => {
     await page.send('Fetch.continueRequest', { requestId });
@@ -81,7 +82,8 @@ const shown = `(() => {
     elements: Object.fromEntries(elements.map((element) => [element.dataset.control || element.id, of(element)])),
     checked: document.querySelector('input[name=brand]:checked').id,
     pictures: [...document.querySelectorAll('img.picture')].filter((image) => !image.hidden).map((image) => image.id),
-    drawn: [...document.images].every((image) => image.complete && image.naturalWidth > 0),
+    drawn: [...document.images].filter((image) => image.loading !== 'lazy')
+      .every((image) => image.complete && image.naturalWidth > 0),
   };
 })()`;
 
@@ -145,10 +147,18 @@ for (const { code, languages, words: wordsOf } of startCases) {
       assert.deepEqual(await page.evaluate(`[document.querySelector('input[name=brand]:checked').id,
         document.getElementById('waiting').hidden, document.activeElement === document.body]`),
       ['RadioButton3', false, true]);
+      // The banner drawn as its first frame, the hidden previews not yet asked for: a first paint that waits for
+      // neither the animation nor pictures it does not show.
+      const laterPictures = `[document.getElementById('Image5').currentSrc.replace(/^.*\\//, ''),
+        ...['Image1', 'Image2', 'Image3', 'Image6'].map((id) => document.getElementById(id).naturalWidth)]`;
+      assert.deepEqual(await page.evaluate(laterPictures), ['banner-still.png', 0, 0, 0, 0]);
 
       await page.release();
-      // Taken over: every element where it was, showing what it showed; ready.
+      // Taken over: every element where it was, showing what it showed (the banner's animation and the hidden
+      // previews come once the program has the window); ready.
+      await page.evaluate(driver.picturesCome);
       assert.deepEqual(await page.evaluate(shown), drawn);
+      assert.deepEqual(await page.evaluate(laterPictures), ['banner.gif', 200, 200, 200, 200]);
       assert.deepEqual(await page.evaluate(`[document.getElementById('Form1').hasAttribute('aria-busy'),
         document.getElementById('client').inert, Boolean(document.getElementById('waiting')),
         getComputedStyle(document.getElementById('Form1')).cursor, document.activeElement.id,

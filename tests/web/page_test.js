@@ -209,6 +209,7 @@ test('the start state: the window, its controls at their places, nothing open', 
     names: ['Firmware image', 'Brand', 'Change the brand', 'Starsat main menu', 'Banner'],
     tip: "Write the chosen brand's menu design into the firmware image",
   });
+  await page.evaluate(driver.picturesCome);
   assert.deepEqual(await page.evaluate(`(() => ({
     focused: document.activeElement.id,
     pictures: [...document.images].every((image) => image.complete && image.naturalWidth > 0),
@@ -239,7 +240,7 @@ test('each picture at the density of the screen', limit, async () => {
       },
     });
     const images = "[...document.querySelectorAll('img.picture, #SpeedButton1 img')]";
-    await page.evaluate(until(`${images}.every((image) => image.complete)`));
+    await page.evaluate(driver.picturesCome);
     const shown = await page.evaluate(`Object.fromEntries(${images}.map((image) =>
       [image.id || image.parentElement.id, [image.currentSrc.replace(/^.*\\//, ''), image.naturalWidth]]))`);
     const expected = Object.fromEntries(Object.entries(pictures).map(([id, [file, width]]) =>

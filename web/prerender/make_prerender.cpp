@@ -135,6 +135,29 @@ struct Page {
                (dense == pictures.end() ? "" : attribute("srcset", dense->second + " 2x"));
     }
 
+    // The name of the picture an animation is drawn as until the program has
+    // the window: its first frame ("banner-still"), where the site has one.
+    std::string stillOf(std::string_view name) const
+    {
+        const std::string still = std::string(name) + "-still";
+        return pictures.contains(still) ? still : std::string(name);
+    }
+
+    // An animation drawn as its still first frame, and the animation itself,
+    // which page.js puts in its place (the same attributes, "data-" before
+    // them) when the program takes the window over: a hundred kilobytes the
+    // first paint does not wait for.
+    std::string animation(std::string_view name) const
+    {
+        if (stillOf(name) == name)
+            return picture(name);
+        std::string later = picture(name);
+        for (const char *attributeName : {" src=", " srcset="})
+            if (const std::size_t at = later.find(attributeName); at != std::string::npos)
+                later.insert(at + 1, "data-");
+        return picture(stillOf(name)) + later;
+    }
+
     // One control's element, with the panel's controls inside the panel.
     std::string control(const ControlEntry &entry, const window::Language &language) const
     {
@@ -176,9 +199,14 @@ struct Page {
         case ControlKind::Preview:
         case ControlKind::Banner:
             return "<img class=\"control picture\"" + attribute("id", entry.name) + marks +
-                   picture(entry.picture) + attribute("alt", text(entry.accessibleName)) +
+                   (entry.kind == ControlKind::Banner ? animation(entry.picture) : picture(entry.picture)) +
+                   attribute("alt", text(entry.accessibleName)) +
                    " draggable=\"false\"" +
-                   (entry.kind == ControlKind::Preview && entry.control != checked.preview ? " hidden" : "") + ">\n";
+                   // A hidden preview is asked for once the program has the
+                   // window (page.js), not beside what the first paint needs.
+                   (entry.kind == ControlKind::Preview && entry.control != checked.preview ? " loading=\"lazy\" hidden"
+                                                                                           : "") +
+                   ">\n";
         }
         throw std::logic_error("a kind of control the page does not draw");
     }
@@ -198,8 +226,9 @@ struct Page {
                                     (entry.kind == ControlKind::Preview && entry.control == checked.preview);
             if (!shownLarge)
                 continue;
-            const auto dense = pictures.find(std::string(entry.picture) + "@2x");
-            links += "<link rel=\"preload\" as=\"image\"" + attribute("href", fileOf(entry.picture)) +
+            const std::string shown = entry.kind == ControlKind::Banner ? stillOf(entry.picture) : std::string(entry.picture);
+            const auto dense = pictures.find(shown + "@2x");
+            links += "<link rel=\"preload\" as=\"image\"" + attribute("href", fileOf(shown)) +
                      (dense == pictures.end() ? "" : attribute("imagesrcset", dense->second + " 2x")) + ">\n";
         }
         return links;
