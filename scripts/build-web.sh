@@ -11,6 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh web browser
 if [ -x build/cli/vora_brand ] && [ -x build/tests/e2e/image_tool ]; then
+    # Configured again first: a tool added since it was last configured is
+    # no target of its Makefiles until then.
+    cmake -S . -B build >/dev/null
     cmake --build build -j"$(nproc)" --target make_payload make_catalogue make_prerender still_frame vora_brand image_tool
 else
     bash scripts/build.sh
