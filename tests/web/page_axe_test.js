@@ -10,7 +10,7 @@
 // with its rule, the elements and axe's help. Environment: as
 // page_driver.js says, and VORA_NODE_MODULES (where axe-core is installed).
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -22,16 +22,9 @@ const axeSource = fs.readFileSync(path.join(process.env.VORA_NODE_MODULES, 'axe-
 const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
 const limit = { timeout: 60000 };
 
-let session;
 let browser;
 let server;
-
-before(async () => {
-  session = await driver.startSession();
-  ({ browser, server } = session);
-});
-
-after(async () => { if (session) await session.stop(); });
+driver.sessionForFile((session) => ({ browser, server } = session));
 
 // axe's violations on the page as it is now, each as a line: the rule, its
 // help, and each element with what is wrong with it.

@@ -10,6 +10,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const { before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Browser } = require('./browser.js');
 const { serve } = require('./server.js');
@@ -34,6 +35,17 @@ async function startSession({ chromium = true } = {}) {
       fs.rmSync(scratch, { recursive: true, force: true });
     },
   };
+}
+
+// One session (a Chromium and the site's server) for a test file's cases:
+// started before the first, stopped after the last; \`started\` gets it.
+function sessionForFile(started) {
+  let session;
+  before(async () => {
+    session = await startSession();
+    started(session);
+  });
+  after(async () => { if (session) await session.stop(); });
 }
 
 function folder(name) {
@@ -213,7 +225,7 @@ function catalogue(code) {
 }
 
 module.exports = {
-  imageSize, catalogue, startSession, folder, writeImage, makeImage, makeImageFile, converted, until, picturesCome,
+  imageSize, catalogue, startSession, sessionForFile, folder, writeImage, makeImage, makeImageFile, converted, until, picturesCome,
   openPage, closePage,
   click, press, drop, box, answer, idle, changeTo, noPicker, openThroughChooser,
 };

@@ -7,7 +7,7 @@
 // The program's script (vora_gui.js) is held back by the protocol's Fetch
 // domain until the case lets it through. Environment: as page_driver.js says.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -17,16 +17,9 @@ const { catalogue, until, closePage, click } = driver;
 
 const limit = { timeout: 30000 };
 
-let session;
 let browser;
 let server;
-
-before(async () => {
-  session = await driver.startSession();
-  ({ browser, server } = session);
-});
-
-after(async () => { if (session) await session.stop(); });
+driver.sessionForFile((session) => ({ browser, server } = session));
 
 // The page in a browser whose user prefers `languages`, with its program's
 // script held back: once the window is drawn (its pictures loaded), the page,

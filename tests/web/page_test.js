@@ -7,7 +7,7 @@
 // byte for byte what `vora_brand convert` writes for the same image and
 // brand. Environment: as page_driver.js says.
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -25,16 +25,9 @@ const brands = [ // the selectors, left to right, and vora_brand's names
 // A case that waits in vain fails after this, rather than holding the run.
 const limit = { timeout: 30000 };
 
-let session;
 let browser;
 let server;
-
-before(async () => {
-  session = await driver.startSession();
-  ({ browser, server } = session);
-});
-
-after(async () => { if (session) await session.stop(); });
+driver.sessionForFile((session) => ({ browser, server } = session));
 
 // ---- The page.
 
